@@ -1,0 +1,126 @@
+// quilmera-admin: what an administrator deploying the program needs — create a new database
+// pair, upgrade an existing one, verify one.
+#include <termios.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QTextStream>
+#include <cstdio>
+#include <iostream>
+
+#include "data/connection.h"
+#include "data/db_error.h"
+#include "data/schema/create_database.h"
+#include "data/schema/upgrade.h"
+
+using namespace qm::data;
+
+namespace {
+
+QTextStream& out() {
+    static QTextStream s(stdout);
+    return s;
+}
+QTextStream& err() {
+    static QTextStream s(stderr);
+    return s;
+}
+
+int usage() {
+    err() << "Usage : quilmera-admin create|upgrade|verify <dossier des données | postgresql://…> "
+             "[nom de base] [extension]\n"
+             "  create : --password-stdin (lit le mot de passe de l'administrateur sur l'entrée "
+             "standard), --organisation NOM, --sans-compta\n";
+    err().flush();
+    return 2;
+}
+
+QString readPassword(bool fromStdin) {
+    std::string line;
+    if (fromStdin || !isatty(STDIN_FILENO)) {
+        std::getline(std::cin, line);
+        return QString::fromStdString(line);
+    }
+    termios old{};
+    tcgetattr(STDIN_FILENO, &old);
+    termios quiet = old;
+    quiet.c_lflag &= ~tcflag_t(ECHO);
+    auto ask = [&](const char* prompt) {
+        std::cerr << prompt << std::flush;
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+        std::string value;
+        std::getline(std::cin, value);
+        tcsetattr(STDIN_FILENO, TCSANOW, &old);
+        std::cerr << "\n";
+        return value;
+    };
+    for (;;) {
+        const std::string first = ask("Mot de passe de l'administrateur : ");
+        const std::string second = ask("Confirmez le mot de passe : ");
+        if (first == second) return QString::fromStdString(first);
+        std::cerr << "Les deux saisies diffèrent.\n";
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    bool passwordStdin = false;
+    bool withCompta = true;
+    QString organisation;
+    QStringList positional;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--password-stdin"))
+            passwordStdin = true;
+        else if (a == QLatin1String("--sans-compta"))
+            withCompta = false;
+        else if (a == QLatin1String("--organisation") && i + 1 < args.size())
+            organisation = args[++i];
+        else if (a.startsWith(QLatin1String("--")))
+            return usage();
+        else
+            positional << a;
+    }
+    if (positional.size() < 2 || positional.size() > 4) return usage();
+    const QString command = positional[0];
+    const DataTarget target =
+        DataTarget::from(positional[1], positional.value(2), positional.value(3));
+
+    try {
+        if (command == QLatin1String("create")) {
+            CreateOptions options;
+            options.withCompta = withCompta;
+            if (!organisation.isEmpty()) options.organisation = organisation;
+            options.adminPassword = readPassword(passwordStdin);
+            auto conn = createDatabase(target, options);
+            out() << "Bases créées : " << target.gestionPath()
+                  << (withCompta ? QStringLiteral(" et ") + target.comptaPath() : QString())
+                  << "\n";
+            return 0;
+        }
+        if (command == QLatin1String("upgrade")) {
+            auto conn = Connection::open(target);
+            const QList<UpgradeStep> steps = upgradeDatabase(*conn);
+            for (const UpgradeStep& s : steps) out() << s.description() << "\n";
+            out() << "La mise à niveau est terminée ! (" << steps.size() << " opérations)\n";
+            return 0;
+        }
+        if (command == QLatin1String("verify")) {
+            auto conn = Connection::open(target);
+            QStringList problems;
+            const bool ok = verifyDatabase(*conn, &problems);
+            for (const QString& p : problems) out() << p << "\n";
+            out() << (ok ? "La base de données est complète.\n"
+                         : "La base de données n'est pas complète.\n");
+            return ok ? 0 : 1;
+        }
+    } catch (const DbError& e) {
+        err() << e.message() << "\n";
+        if (!e.detail().isEmpty()) err() << e.detail() << "\n";
+        return 1;
+    }
+    return usage();
+}

@@ -1,0 +1,117 @@
+#include "data/catalogue/table_definitions.h"
+
+namespace qm::data {
+
+TableDef defineTable_SE() {
+    return TableBuilder(QStringLiteral("SE"))
+        .locked()
+        .text(QStringLiteral("SE_classification"), 60)
+        .date(QStringLiteral("SE_date_debut"))
+        .date(QStringLiteral("SE_date_fin"))
+        .byte(QStringLiteral("SE_age_mini"))
+        .byte(QStringLiteral("SE_age_maxi"))
+        .text(QStringLiteral("SE_produit_compte"), 12)
+        .text(QStringLiteral("SE_produit_intitule"), 35)
+        .text(QStringLiteral("SE_analytique"), 10)
+        .text(QStringLiteral("SE_organisme_compte"), 12)
+        .text(QStringLiteral("SE_organisme_intitule"), 35)
+        .real(QStringLiteral("SE_participation"))
+        .text(QStringLiteral("SE_vba"), 100)
+        .text(QStringLiteral("SE_vba2"), 100)
+        .text(QStringLiteral("SE_acompte"), 255)
+        .text(QStringLiteral("SE_organisme"), 255)
+        .text(QStringLiteral("SE_analytique2"), 10)
+        .real(QStringLiteral("SE_assurance"))
+        .text(QStringLiteral("SE_decompte"), 255)
+        .text(QStringLiteral("SE_plafond_jours_vba"), 100)
+        .byte(QStringLiteral("SE_plafond_jours"))
+        .money(QStringLiteral("SE_plafond_participation"))
+        .text(QStringLiteral("SE_reglements"), 255)
+        .text(QStringLiteral("SE_reglements_organisme"), 255)
+        .smallInt(QStringLiteral("SE_ir"))
+        .text(QStringLiteral("SE_vba_participation"), 100)
+        .stamps();
+}
+
+TableDef defineTable_SF() {
+    return TableBuilder(QStringLiteral("SF"))
+        .locked()
+        .text(QStringLiteral("SF_classification"), 60)
+        .date(QStringLiteral("SF_date_debut"))
+        .date(QStringLiteral("SF_date_fin"))
+        .text(QStringLiteral("SF_produit_compte"), 12)
+        .text(QStringLiteral("SF_produit_intitule"), 35)
+        .text(QStringLiteral("SF_analytique"), 10)
+        .text(QStringLiteral("SF_organisme_compte"), 12)
+        .text(QStringLiteral("SF_organisme_intitule"), 35)
+        .real(QStringLiteral("SF_participation"))
+        .text(QStringLiteral("SF_vba"), 100)
+        .text(QStringLiteral("SF_vba2"), 100)
+        .text(QStringLiteral("SF_acompte"), 255)
+        .text(QStringLiteral("SF_organisme"), 255)
+        .text(QStringLiteral("SF_analytique2"), 10)
+        .real(QStringLiteral("SF_assurance"))
+        .text(QStringLiteral("SF_decompte"), 255)
+        .text(QStringLiteral("SF_plafond_jours_vba"), 100)
+        .byte(QStringLiteral("SF_plafond_jours"))
+        .money(QStringLiteral("SF_plafond_participation"))
+        .text(QStringLiteral("SF_plafond_participation_vba"), 100)
+        .text(QStringLiteral("SF_reglements"), 255)
+        .text(QStringLiteral("SF_reglements_organisme"), 255)
+        .smallInt(QStringLiteral("SF_ir"))
+        .byte(QStringLiteral("SF_points"))
+        .text(QStringLiteral("SF_charge_compte"), 12)
+        .text(QStringLiteral("SF_charge_intitule"), 35)
+        .text(QStringLiteral("SF_vba_participation"), 100)
+        .stamps();
+}
+
+TableDef defineTable_SJ() {
+    return TableBuilder(QStringLiteral("SJ"))
+        .locked()
+        .text(QStringLiteral("SJ_etablissement"), 60)
+        .date(QStringLiteral("SJ_date_debut"))
+        .date(QStringLiteral("SJ_date_fin"))
+        .text(QStringLiteral("SJ_charge_compte"), 12)
+        .text(QStringLiteral("SJ_charge_intitule"), 35)
+        .text(QStringLiteral("SJ_analytique"), 10)
+        .text(QStringLiteral("SJ_organisme_compte"), 12)
+        .text(QStringLiteral("SJ_organisme_intitule"), 35)
+        .real(QStringLiteral("SJ_participation"))
+        .text(QStringLiteral("SJ_vba"), 100)
+        .text(QStringLiteral("SJ_analytique2"), 10)
+        .stamps();
+}
+
+TableDef defineTable_VE() {
+    return TableBuilder(QStringLiteral("VE"))
+        .locked()
+        .text(QStringLiteral("VE_lieu"), 60)
+        .date(QStringLiteral("VE_date_debut"))
+        .date(QStringLiteral("VE_date_fin"))
+        .text(QStringLiteral("VE_produit_compte"), 12)
+        .text(QStringLiteral("VE_produit_intitule"), 35)
+        .text(QStringLiteral("VE_analytique"), 10)
+        .text(QStringLiteral("VE_organisme_compte"), 12)
+        .text(QStringLiteral("VE_organisme_intitule"), 35)
+        // Holds an ORGANISMES key: as wide as the key itself.
+        .integer(QStringLiteral("VE_organisme"))
+        .text(QStringLiteral("VE_theme"), 50)
+        .real(QStringLiteral("VE_semaines"))
+        .real(QStringLiteral("VE_jours"))
+        .smallInt(QStringLiteral("VE_age_mini"))
+        .smallInt(QStringLiteral("VE_age_maxi"))
+        .smallInt(QStringLiteral("VE_place_maxi"))
+        .yesNo(QStringLiteral("VE_passeport"))
+        .money(QStringLiteral("VE_cout_activite"))
+        .text(QStringLiteral("VE_option1"), 50)
+        .money(QStringLiteral("VE_option_montant1"))
+        .text(QStringLiteral("VE_option2"), 50)
+        .money(QStringLiteral("VE_option_montant2"))
+        .text(QStringLiteral("VE_option3"), 50)
+        .money(QStringLiteral("VE_option_montant3"))
+        .text(QStringLiteral("VE_participation_vba"), 100)
+        .stamps();
+}
+
+}  // namespace qm::data

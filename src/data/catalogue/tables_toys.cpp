@@ -1,0 +1,50 @@
+#include "data/catalogue/table_definitions.h"
+
+namespace qm::data {
+
+TableDef defineTable_PARTNERJOUET() {
+    return TableBuilder(QStringLiteral("PARTNERJOUET"))
+        .locked()
+        .text(QStringLiteral("PARTNERJOUET_id"), 12)
+        .text(QStringLiteral("PARTNERJOUET_code"), 1)
+        .text(QStringLiteral("PARTNERJOUET_type"), 30)
+        .date(QStringLiteral("PARTNERJOUET_date_debut"))
+        .date(QStringLiteral("PARTNERJOUET_date_fin"))
+        .money(QStringLiteral("PARTNERJOUET_participation"))
+        .yesNo(QStringLiteral("PARTNERJOUET_requete"))
+        .date(QStringLiteral("PARTNERJOUET_extraction"))
+        .yesNo(QStringLiteral("PARTNERJOUET_OD"))
+        .text(QStringLiteral("PARTNERJOUET_OD_genre1"), 50)
+        .text(QStringLiteral("PARTNERJOUET_OD_genre2"), 50)
+        .text(QStringLiteral("PARTNERJOUET_OD_agence"), 50)
+        .text(QStringLiteral("PARTNERJOUET_OD_service"), 50)
+        .text(QStringLiteral("PARTNERJOUET_OD_secteur"), 50)
+        .date(QStringLiteral("PARTNERJOUET_OD_date_entree1"))
+        .text(QStringLiteral("PARTNERJOUET_OD_categorie"), 50)
+        .text(QStringLiteral("PARTNERJOUET_OD_type_contrat"), 50)
+        .text(QStringLiteral("PARTNERJOUET_OD_situation_famille"), 50)
+        .yesNo(QStringLiteral("PARTNERJOUET_ENFANT"))
+        .text(QStringLiteral("PARTNERJOUET_ENFANT_genre"), 50)
+        .date(QStringLiteral("PARTNERJOUET_ENFANT_date_naissance1"))
+        .date(QStringLiteral("PARTNERJOUET_ENFANT_date_naissance2"))
+        .text(QStringLiteral("PARTNERJOUET_ENFANT_nombre1"), 50)
+        .text(QStringLiteral("PARTNERJOUET_ENFANT_nombre2"), 50)
+        .text(QStringLiteral("PARTNERJOUET_ENFANT_situation"), 50)
+        .text(QStringLiteral("PARTNERJOUET_ENFANT_a_charge"), 50)
+        .date(QStringLiteral("PARTNERJOUET_date_livraison"))
+        .text(QStringLiteral("PARTNERJOUET_reference"), 20)
+        .text(QStringLiteral("PARTNERJOUET_client"), 6)
+        .text(QStringLiteral("PARTNERJOUET_adresse_livraison"), 255)
+        .text(QStringLiteral("PARTNERJOUET_adresse_facturation"), 255)
+        .text(QStringLiteral("PARTNERJOUET_societe"), 255)
+        .text(QStringLiteral("PARTNERJOUET_contact"), 255)
+        .text(QStringLiteral("PARTNERJOUET_produit_compte"), 12)
+        .text(QStringLiteral("PARTNERJOUET_produit_intitule"), 35)
+        .text(QStringLiteral("PARTNERJOUET_analytique"), 10)
+        .text(QStringLiteral("PARTNERJOUET_organisme_compte"), 12)
+        .text(QStringLiteral("PARTNERJOUET_organisme_intitule"), 35)
+        .onlyWhen(TableCondition::WhenBilletteriesEnabled)
+        .stamps();
+}
+
+}  // namespace qm::data
