@@ -17,7 +17,8 @@ namespace {
 
 QString engineText(const QSqlError& e) {
     QString t = e.databaseText();
-    if (t.isEmpty()) t = e.driverText();
+    if (t.isEmpty())
+        t = e.driverText();
     return t;
 }
 
@@ -36,9 +37,11 @@ int frenchCompare(void*, int lenA, const void* a, int lenB, const void* b) {
 
 void registerFrenchCollation(QSqlDatabase& db) {
     const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return;
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return;
     auto* sqlite = *static_cast<sqlite3* const*>(handle.data());
-    if (sqlite) sqlite3_create_collation(sqlite, "FRENCH", SQLITE_UTF8, nullptr, frenchCompare);
+    if (sqlite)
+        sqlite3_create_collation(sqlite, "FRENCH", SQLITE_UTF8, nullptr, frenchCompare);
 }
 
 QString networkFolderMessage(const QString& path) {
@@ -66,9 +69,10 @@ std::unique_ptr<Connection> Connection::open(const DataTarget& target, const Opt
     const QString gestion = target.gestionPath();
     const QString compta = target.comptaPath();
     if (!QFileInfo(target.folder).isDir())
-        throw DbError(QStringLiteral("Le dossier des données « %1 » est introuvable.")
-                          .arg(target.folder));
-    if (isOnNetworkFileSystem(target.folder)) throw DbError(networkFolderMessage(target.folder));
+        throw DbError(
+            QStringLiteral("Le dossier des données « %1 » est introuvable.").arg(target.folder));
+    if (isOnNetworkFileSystem(target.folder))
+        throw DbError(networkFolderMessage(target.folder));
     if (!options.createMissing && !QFileInfo::exists(gestion))
         throw DbError(QStringLiteral("La base de données « %1 » est introuvable.").arg(gestion));
 
@@ -99,7 +103,8 @@ Connection::~Connection() {
         db_.close();
     }
     db_ = QSqlDatabase();
-    if (!connectionName_.isEmpty()) QSqlDatabase::removeDatabase(connectionName_);
+    if (!connectionName_.isEmpty())
+        QSqlDatabase::removeDatabase(connectionName_);
 }
 
 namespace {
@@ -108,12 +113,14 @@ QSqlQuery run(QSqlDatabase& db, const QString& sql, const QVariantList& binds, E
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw DbError(QStringLiteral("Erreur de la base de données : %1").arg(engineText(q.lastError())),
-                      sql);
+        throw DbError(
+            QStringLiteral("Erreur de la base de données : %1").arg(engineText(q.lastError())),
+            sql);
     for (const QVariant& v : binds) q.addBindValue(toStorage(v, engine));
     if (!q.exec())
-        throw DbError(QStringLiteral("Erreur de la base de données : %1").arg(engineText(q.lastError())),
-                      sql);
+        throw DbError(
+            QStringLiteral("Erreur de la base de données : %1").arg(engineText(q.lastError())),
+            sql);
     return q;
 }
 
@@ -138,7 +145,8 @@ qint64 Connection::insert(const QString& sql, const QVariantList& binds) {
     if (!statement.contains(QLatin1String("RETURNING"), Qt::CaseInsensitive))
         statement += QStringLiteral(" RETURNING ") + dialect_->ident(QStringLiteral("Enr"));
     QSqlQuery q = run(db_, statement, binds, engine());
-    if (!q.next()) throw DbError(QStringLiteral("La nouvelle ligne n'a pas reçu de numéro."), sql);
+    if (!q.next())
+        throw DbError(QStringLiteral("La nouvelle ligne n'a pas reçu de numéro."), sql);
     return q.value(0).toLongLong();
 }
 
@@ -196,7 +204,8 @@ void Connection::rollbackLevel() {
 }
 
 bool Connection::tableExists(const QString& table, Db db) {
-    if (db == Db::Compta && !comptaOpen_) return false;
+    if (db == Db::Compta && !comptaOpen_)
+        return false;
     const QString master = db == Db::Compta ? QStringLiteral("compta.sqlite_master")
                                             : QStringLiteral("main.sqlite_master");
     return scalar(QStringLiteral("SELECT 1 FROM %1 WHERE type = 'table' AND lower(name) = lower(?)")
@@ -207,7 +216,8 @@ bool Connection::tableExists(const QString& table, Db db) {
 
 QStringList Connection::liveColumns(const QString& table, Db db) {
     QStringList columns;
-    if (db == Db::Compta && !comptaOpen_) return columns;
+    if (db == Db::Compta && !comptaOpen_)
+        return columns;
     Query q = query(QStringLiteral("SELECT name FROM pragma_table_info(?, ?)"),
                     {table, db == Db::Compta ? QStringLiteral("compta") : QStringLiteral("main")});
     while (q.next()) columns << q.value(0).toString();
@@ -219,17 +229,20 @@ Transaction::Transaction(Transaction&& other) noexcept : c_(other.c_), active_(o
 }
 
 Transaction::~Transaction() {
-    if (active_) rollback();
+    if (active_)
+        rollback();
 }
 
 void Transaction::commit() {
-    if (!active_) return;
+    if (!active_)
+        return;
     active_ = false;
     c_->commitLevel();
 }
 
 void Transaction::rollback() {
-    if (!active_) return;
+    if (!active_)
+        return;
     active_ = false;
     c_->rollbackLevel();
 }

@@ -14,7 +14,8 @@ DataTarget DataTarget::from(const QString& folderOrUri, const QString& baseName,
     } else {
         t.folder = QDir::cleanPath(value.isEmpty() ? QDir::currentPath() : value);
     }
-    if (!baseName.trimmed().isEmpty()) t.baseName = baseName.trimmed();
+    if (!baseName.trimmed().isEmpty())
+        t.baseName = baseName.trimmed();
     const QString ext = extension.trimmed();
     if (ext == QLatin1String("~"))
         t.extension.clear();

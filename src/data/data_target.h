@@ -12,8 +12,8 @@ struct DataTarget {
     QString extension = QStringLiteral(".sqlite");
     QString postgresUri;
 
-    // A value starting with "postgresql://" or "postgres://" is a server URI, anything else a folder.
-    // An empty base or extension keeps the default; "~" as extension means none.
+    // A value starting with "postgresql://" or "postgres://" is a server URI, anything else a
+    // folder. An empty base or extension keeps the default; "~" as extension means none.
     static DataTarget from(const QString& folderOrUri, const QString& baseName = {},
                            const QString& extension = {});
 

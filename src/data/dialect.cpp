@@ -6,7 +6,8 @@
 namespace qm::data {
 
 std::unique_ptr<Dialect> Dialect::create(Engine engine) {
-    if (engine == Engine::PostgreSQL) return std::make_unique<PostgresDialect>();
+    if (engine == Engine::PostgreSQL)
+        return std::make_unique<PostgresDialect>();
     return std::make_unique<SqliteDialect>();
 }
 
@@ -32,8 +33,8 @@ QString Dialect::caseOf(const QString& expr, const QList<QPair<int, QString>>& t
     QString sql = QStringLiteral("CASE");
     for (const auto& [value, text] : texts)
         sql += QStringLiteral(" WHEN %1 = %2 THEN %3").arg(expr).arg(value).arg(literal(text));
-    sql += QStringLiteral(" ELSE %1 END").arg(otherwise.isNull() ? QStringLiteral("NULL")
-                                                                 : literal(otherwise));
+    sql += QStringLiteral(" ELSE %1 END")
+               .arg(otherwise.isNull() ? QStringLiteral("NULL") : literal(otherwise));
     return sql;
 }
 
@@ -77,8 +78,10 @@ QString Dialect::addColumn(const TableDef& table, const ColumnDef& column) const
 
 QString Dialect::columnDefinition(const ColumnDef& column) const {
     QString def = ident(column.name) + QLatin1Char(' ') + columnType(column);
-    if (column.type == ColumnType::Counter) return def;
-    if (column.notNull) def += QStringLiteral(" NOT NULL");
+    if (column.type == ColumnType::Counter)
+        return def;
+    if (column.notNull)
+        def += QStringLiteral(" NOT NULL");
     if (column.defaultValue.isValid()) {
         const QVariant& v = column.defaultValue;
         def += QStringLiteral(" DEFAULT ") + (v.typeId() == QMetaType::QString

@@ -9,15 +9,15 @@ namespace {
 
 bool isReserved(const QString& name) {
     static const QSet<QString> words = {
-        QStringLiteral("all"),   QStringLiteral("and"),    QStringLiteral("as"),
-        QStringLiteral("case"),  QStringLiteral("check"),  QStringLiteral("column"),
-        QStringLiteral("default"), QStringLiteral("desc"), QStringLiteral("do"),
-        QStringLiteral("end"),   QStringLiteral("from"),   QStringLiteral("group"),
-        QStringLiteral("limit"), QStringLiteral("not"),    QStringLiteral("null"),
-        QStringLiteral("offset"), QStringLiteral("on"),    QStringLiteral("or"),
-        QStringLiteral("order"), QStringLiteral("select"), QStringLiteral("table"),
-        QStringLiteral("to"),    QStringLiteral("user"),   QStringLiteral("when"),
-        QStringLiteral("where"), QStringLiteral("window"), QStringLiteral("with")};
+        QStringLiteral("all"),     QStringLiteral("and"),    QStringLiteral("as"),
+        QStringLiteral("case"),    QStringLiteral("check"),  QStringLiteral("column"),
+        QStringLiteral("default"), QStringLiteral("desc"),   QStringLiteral("do"),
+        QStringLiteral("end"),     QStringLiteral("from"),   QStringLiteral("group"),
+        QStringLiteral("limit"),   QStringLiteral("not"),    QStringLiteral("null"),
+        QStringLiteral("offset"),  QStringLiteral("on"),     QStringLiteral("or"),
+        QStringLiteral("order"),   QStringLiteral("select"), QStringLiteral("table"),
+        QStringLiteral("to"),      QStringLiteral("user"),   QStringLiteral("when"),
+        QStringLiteral("where"),   QStringLiteral("window"), QStringLiteral("with")};
     return words.contains(name.toLower());
 }
 
@@ -25,7 +25,8 @@ bool isReserved(const QString& name) {
 
 QString PostgresDialect::ident(const QString& name) const {
     static const QRegularExpression plain(QStringLiteral("^[\\p{L}_][\\p{L}\\p{N}_]*$"));
-    if (plain.match(name).hasMatch() && !isReserved(name)) return name;
+    if (plain.match(name).hasMatch() && !isReserved(name))
+        return name;
     QString n = name;
     n.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + n + QLatin1Char('"');
@@ -97,6 +98,8 @@ QString PostgresDialect::collateFrench(const QString& expr) const {
     return expr + QStringLiteral(" COLLATE \"fr-FR-x-icu\"");
 }
 
-QString PostgresDialect::currentTimestamp() const { return QStringLiteral("LOCALTIMESTAMP(0)"); }
+QString PostgresDialect::currentTimestamp() const {
+    return QStringLiteral("LOCALTIMESTAMP(0)");
+}
 
 }  // namespace qm::data

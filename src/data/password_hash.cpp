@@ -12,7 +12,8 @@ namespace {
 
 void ensureSodium() {
     static const bool ready = sodium_init() >= 0;
-    if (!ready) throw DbError(QStringLiteral("La bibliothèque de chiffrement n'a pas pu démarrer."));
+    if (!ready)
+        throw DbError(QStringLiteral("La bibliothèque de chiffrement n'a pas pu démarrer."));
 }
 
 }  // namespace
@@ -34,18 +35,21 @@ QString hashPassword(const QString& password) {
 
 bool verifyPassword(const QString& password, const QString& stored, bool* legacyClear) {
     ensureSodium();
-    if (legacyClear) *legacyClear = false;
-    if (stored.isEmpty()) return password.isEmpty();
+    if (legacyClear)
+        *legacyClear = false;
+    if (stored.isEmpty())
+        return password.isEmpty();
     const QByteArray utf8 = password.toUtf8();
     if (isPasswordHash(stored)) {
         const QByteArray hash = stored.toLatin1();
-        return crypto_pwhash_str_verify(hash.constData(), utf8.constData(),
-                                        quint64(utf8.size())) == 0;
+        return crypto_pwhash_str_verify(hash.constData(), utf8.constData(), quint64(utf8.size())) ==
+               0;
     }
     const QByteArray clear = stored.toUtf8();
     const bool same = clear.size() == utf8.size() &&
                       sodium_memcmp(clear.constData(), utf8.constData(), size_t(utf8.size())) == 0;
-    if (same && legacyClear) *legacyClear = true;
+    if (same && legacyClear)
+        *legacyClear = true;
     return same;
 }
 

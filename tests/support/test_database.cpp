@@ -9,7 +9,8 @@ namespace qm::test {
 TestDatabase::TestDatabase() : TestDatabase(Options{}) {}
 
 TestDatabase::TestDatabase(const Options& options) {
-    if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
+    if (!dir_.isValid())
+        throw std::runtime_error("no temporary folder");
     target_ = data::DataTarget::from(dir_.path());
     data::CreateOptions create;
     create.withCompta = options.withCompta;

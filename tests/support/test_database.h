@@ -21,8 +21,9 @@ public:
     const data::DataTarget& target() const { return target_; }
     QString folder() const { return dir_.path(); }
     // A second workstation on the same databases.
-    std::unique_ptr<data::Connection> openAnother(
-        const data::Identity& identity = {QStringLiteral("AUTRE"), QStringLiteral("POSTE2")}) const;
+    std::unique_ptr<data::Connection> openAnother(const data::Identity& identity = {
+                                                      QStringLiteral("AUTRE"),
+                                                      QStringLiteral("POSTE2")}) const;
 
 private:
     QTemporaryDir dir_;

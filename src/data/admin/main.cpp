@@ -57,7 +57,8 @@ QString readPassword(bool fromStdin) {
     for (;;) {
         const std::string first = ask("Mot de passe de l'administrateur : ");
         const std::string second = ask("Confirmez le mot de passe : ");
-        if (first == second) return QString::fromStdString(first);
+        if (first == second)
+            return QString::fromStdString(first);
         std::cerr << "Les deux saisies diffèrent.\n";
     }
 }
@@ -84,7 +85,8 @@ int main(int argc, char** argv) {
         else
             positional << a;
     }
-    if (positional.size() < 2 || positional.size() > 4) return usage();
+    if (positional.size() < 2 || positional.size() > 4)
+        return usage();
     const QString command = positional[0];
     const DataTarget target =
         DataTarget::from(positional[1], positional.value(2), positional.value(3));
@@ -93,7 +95,8 @@ int main(int argc, char** argv) {
         if (command == QLatin1String("create")) {
             CreateOptions options;
             options.withCompta = withCompta;
-            if (!organisation.isEmpty()) options.organisation = organisation;
+            if (!organisation.isEmpty())
+                options.organisation = organisation;
             options.adminPassword = readPassword(passwordStdin);
             auto conn = createDatabase(target, options);
             out() << "Bases créées : " << target.gestionPath()
@@ -119,7 +122,8 @@ int main(int argc, char** argv) {
         }
     } catch (const DbError& e) {
         err() << e.message() << "\n";
-        if (!e.detail().isEmpty()) err() << e.detail() << "\n";
+        if (!e.detail().isEmpty())
+            err() << e.detail() << "\n";
         return 1;
     }
     return usage();

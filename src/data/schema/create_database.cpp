@@ -31,7 +31,9 @@ void seed(Connection& conn, const CreateOptions& options) {
 
 }  // namespace
 
-void registerDatabaseSeeder(DatabaseSeeder seeder) { seeders().append(std::move(seeder)); }
+void registerDatabaseSeeder(DatabaseSeeder seeder) {
+    seeders().append(std::move(seeder));
+}
 
 std::unique_ptr<Connection> createDatabase(const DataTarget& target, const CreateOptions& options) {
     if (target.isPostgres())
@@ -70,7 +72,8 @@ std::unique_ptr<Connection> createDatabase(const DataTarget& target, const Creat
     } catch (...) {
         conn.reset();
         QFile::remove(gestion);
-        if (options.withCompta) QFile::remove(compta);
+        if (options.withCompta)
+            QFile::remove(compta);
         throw;
     }
     return conn;
@@ -82,8 +85,7 @@ bool verifyDatabase(Connection& conn, QStringList* problems) {
     for (const UpgradeStep& step : planUpgrade(conn, options))
         found << QStringLiteral("À faire : %1.").arg(step.description());
 
-    const int settingsRows =
-        conn.scalar(QStringLiteral("SELECT COUNT(*) FROM LICENCE")).toInt();
+    const int settingsRows = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM LICENCE")).toInt();
     if (settingsRows != 1)
         found << QStringLiteral("La table LICENCE doit contenir une ligne (elle en contient %1).")
                      .arg(settingsRows);
@@ -94,7 +96,8 @@ bool verifyDatabase(Connection& conn, QStringList* problems) {
                      .arg(storedVersion(conn), ProgramVersion::running().text());
 
     QStringList schemas{QStringLiteral("main")};
-    if (conn.isComptaOpen()) schemas << QStringLiteral("compta");
+    if (conn.isComptaOpen())
+        schemas << QStringLiteral("compta");
     for (const QString& schema : schemas) {
         const QString integrity =
             conn.scalar(QStringLiteral("PRAGMA %1.integrity_check").arg(schema)).toString();
@@ -106,7 +109,8 @@ bool verifyDatabase(Connection& conn, QStringList* problems) {
                          .arg(fk.value(0).toString(), fk.value(1).toString(),
                               fk.value(2).toString());
     }
-    if (problems) *problems = found;
+    if (problems)
+        *problems = found;
     return found.isEmpty();
 }
 

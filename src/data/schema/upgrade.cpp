@@ -16,7 +16,8 @@ QString UpgradeStep::description() const {
         case Kind::AddColumn:
             return QStringLiteral("Ajout de la colonne %1 à la table %2").arg(column, table);
         case Kind::WidenColumn:
-            return QStringLiteral("Élargissement de la colonne %1 de la table %2").arg(column, table);
+            return QStringLiteral("Élargissement de la colonne %1 de la table %2")
+                .arg(column, table);
     }
     return {};
 }
@@ -30,7 +31,8 @@ QSet<QString> lowerSet(const QStringList& names) {
 }
 
 bool visits(Connection& conn, const TableDef& table, const UpgradeOptions& options) {
-    if (options.newDatabase) return true;
+    if (options.newDatabase)
+        return true;
     switch (table.condition) {
         case TableCondition::Always:
             return true;
@@ -46,18 +48,23 @@ void planDatabase(Connection& conn, Db db, const UpgradeOptions& options,
                   QList<UpgradeStep>& plan) {
     const Dialect& dialect = conn.dialect();
     for (const TableDef& table : Catalogue::instance().tables(db)) {
-        if (!visits(conn, table, options)) continue;
+        if (!visits(conn, table, options))
+            continue;
         if (!conn.tableExists(table.name, db)) {
-            plan.append({UpgradeStep::Kind::CreateTable, db, table.name, {},
-                         dialect.createTable(table)});
+            plan.append(
+                {UpgradeStep::Kind::CreateTable, db, table.name, {}, dialect.createTable(table)});
             continue;
         }
         // Names compare without case, as the engines do.
         const QSet<QString> live = lowerSet(conn.liveColumns(table.name, db));
         for (const ColumnDef& column : table.columns) {
-            if (column.type == ColumnType::Counter) continue;  // the key is never altered
+            if (column.type == ColumnType::Counter)
+                continue;  // the key is never altered
             if (!live.contains(column.name.toLower())) {
-                plan.append({UpgradeStep::Kind::AddColumn, db, table.name, column.name,
+                plan.append({UpgradeStep::Kind::AddColumn,
+                             db,
+                             table.name,
+                             column.name,
                              {dialect.addColumn(table, column)}});
             }
         }
@@ -69,22 +76,27 @@ void planDatabase(Connection& conn, Db db, const UpgradeOptions& options,
 QList<UpgradeStep> planUpgrade(Connection& conn, const UpgradeOptions& options) {
     QList<UpgradeStep> plan;
     planDatabase(conn, Db::Gestion, options, plan);
-    if (conn.isComptaOpen()) planDatabase(conn, Db::Compta, options, plan);
+    if (conn.isComptaOpen())
+        planDatabase(conn, Db::Compta, options, plan);
     return plan;
 }
 
 QString storedVersion(Connection& conn) {
-    if (!conn.tableExists(QStringLiteral("LICENCE"))) return {};
+    if (!conn.tableExists(QStringLiteral("LICENCE")))
+        return {};
     const QSet<QString> live = lowerSet(conn.liveColumns(QStringLiteral("LICENCE")));
-    if (!live.contains(QStringLiteral("qmr_version"))) return {};
+    if (!live.contains(QStringLiteral("qmr_version")))
+        return {};
     return conn.scalar(QStringLiteral("SELECT QMR_version FROM LICENCE ORDER BY Enr")).toString();
 }
 
 SchemaState schemaState(Connection& conn) {
     const ProgramVersion stored = ProgramVersion::parse(storedVersion(conn));
-    if (!stored.isValid()) return SchemaState::Unstamped;
+    if (!stored.isValid())
+        return SchemaState::Unstamped;
     const ProgramVersion running = ProgramVersion::running();
-    if (stored == running) return SchemaState::Current;
+    if (stored == running)
+        return SchemaState::Current;
     return stored < running ? SchemaState::Older : SchemaState::Newer;
 }
 
@@ -96,7 +108,8 @@ void applyUpgrade(Connection& conn, const QList<UpgradeStep>& plan, core::Status
                                      "l'utiliser.")
                           .arg(storedVersion(conn), ProgramVersion::running().text()));
 
-    if (status) status->setBusy(true);
+    if (status)
+        status->setBusy(true);
     Transaction tx = conn.transaction();
     try {
         Db current = Db::Gestion;
@@ -106,12 +119,14 @@ void applyUpgrade(Connection& conn, const QList<UpgradeStep>& plan, core::Status
             if (status && (!captionShown || step.db != current)) {
                 current = step.db;
                 captionShown = true;
-                status->showProgress(1, step.db == Db::Gestion
-                                            ? QStringLiteral("Mise à niveau de la base de données 'Gestion'")
-                                            : QStringLiteral("Mise à niveau de la base de données 'Compta'"));
+                status->showProgress(
+                    1, step.db == Db::Gestion
+                           ? QStringLiteral("Mise à niveau de la base de données 'Gestion'")
+                           : QStringLiteral("Mise à niveau de la base de données 'Compta'"));
             }
             Transaction savepoint = conn.transaction();
-            if (beforeStep) beforeStep(step);
+            if (beforeStep)
+                beforeStep(step);
             for (const QString& sql : step.statements) {
                 try {
                     conn.exec(sql);
@@ -121,7 +136,8 @@ void applyUpgrade(Connection& conn, const QList<UpgradeStep>& plan, core::Status
                 }
             }
             savepoint.commit();
-            if (status) status->showProgress(int((i + 1) * 100 / plan.size()));
+            if (status)
+                status->showProgress(int((i + 1) * 100 / plan.size()));
         }
         // The stamp goes with the schema changes, in the same transaction.
         conn.exec(QStringLiteral("UPDATE LICENCE SET QMR_version = ?"),
@@ -143,7 +159,8 @@ void applyUpgrade(Connection& conn, const QList<UpgradeStep>& plan, core::Status
 
 QList<UpgradeStep> upgradeDatabase(Connection& conn, core::StatusService* status,
                                    const UpgradeOptions& options) {
-    if (schemaState(conn) == SchemaState::Newer) applyUpgrade(conn, {}, status);  // throws
+    if (schemaState(conn) == SchemaState::Newer)
+        applyUpgrade(conn, {}, status);  // throws
     QList<UpgradeStep> plan = planUpgrade(conn, options);
     applyUpgrade(conn, plan, status);
     return plan;
