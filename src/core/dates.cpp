@@ -7,33 +7,42 @@ namespace qm::core {
 namespace {
 
 bool allDigits(QStringView s) {
-    if (s.isEmpty()) return false;
+    if (s.isEmpty())
+        return false;
     for (QChar c : s)
-        if (c.unicode() < '0' || c.unicode() > '9') return false;
+        if (c.unicode() < '0' || c.unicode() > '9')
+            return false;
     return true;
 }
 
-int number(QStringView s) { return s.toInt(); }
+int number(QStringView s) {
+    return s.toInt();
+}
 
 QDate makeDate(QStringView day, QStringView month, QStringView year) {
-    if (!allDigits(day) || !allDigits(month) || !allDigits(year)) return {};
-    if (day.size() > 2 || month.size() > 2) return {};
+    if (!allDigits(day) || !allDigits(month) || !allDigits(year))
+        return {};
+    if (day.size() > 2 || month.size() > 2)
+        return {};
     int y = number(year);
     if (year.size() <= 2)
         y = expandTwoDigitYear(y);
     else if (year.size() != 4)
         return {};
     const int m = number(month), d = number(day);
-    if (!QDate::isValid(y, m, d)) return {};
+    if (!QDate::isValid(y, m, d))
+        return {};
     return QDate(y, m, d);
 }
 
 // A fixed layout: exactly the given length, digits where the pattern has them.
 bool hasShape(QStringView s, QStringView shape) {
-    if (s.size() != shape.size()) return false;
+    if (s.size() != shape.size())
+        return false;
     for (qsizetype i = 0; i < s.size(); ++i) {
         const bool digit = s[i].unicode() >= '0' && s[i].unicode() <= '9';
-        if (shape[i] == u'9' ? !digit : s[i] != shape[i]) return false;
+        if (shape[i] == u'9' ? !digit : s[i] != shape[i])
+            return false;
     }
     return true;
 }
@@ -48,10 +57,12 @@ QDate parseFrenchDate(const QString& text) {
     const QString s = text.trimmed();
     if (s.contains(u'/')) {
         const QStringList parts = s.split(u'/');
-        if (parts.size() != 3) return {};
+        if (parts.size() != 3)
+            return {};
         return makeDate(parts[0], parts[1], parts[2]);
     }
-    if (!allDigits(s)) return {};
+    if (!allDigits(s))
+        return {};
     const QStringView v(s);
     switch (s.size()) {
         case 8:
@@ -83,12 +94,14 @@ QString toIsoTime(const QTime& time) {
 }
 
 QDate fromIsoDate(const QString& text) {
-    if (!hasShape(text, u"9999-99-99")) return {};
+    if (!hasShape(text, u"9999-99-99"))
+        return {};
     return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
 }
 
 QTime fromIsoTime(const QString& text) {
-    if (!hasShape(text, u"99:99:99")) return {};
+    if (!hasShape(text, u"99:99:99"))
+        return {};
     return QTime::fromString(text, QStringLiteral("HH:mm:ss"));
 }
 
@@ -97,18 +110,22 @@ QDateTime fromIsoDateTime(const QString& text) {
         const QDate d = fromIsoDate(text);
         return d.isValid() ? d.startOfDay() : QDateTime();
     }
-    if (text.size() != 19 || (text[10] != u' ' && text[10] != u'T')) return {};
+    if (text.size() != 19 || (text[10] != u' ' && text[10] != u'T'))
+        return {};
     const QDate d = fromIsoDate(text.left(10));
     const QTime t = fromIsoTime(text.mid(11));
-    if (!d.isValid() || !t.isValid()) return {};
+    if (!d.isValid() || !t.isValid())
+        return {};
     return QDateTime(d, t);
 }
 
 int ageAt(const QDate& birth, const QDate& at) {
-    if (!birth.isValid() || !at.isValid()) return 0;
+    if (!birth.isValid() || !at.isValid())
+        return 0;
     int years = at.year() - birth.year();
     // Compared as "MMdd": not yet the birthday this year.
-    if (birth.month() * 100 + birth.day() > at.month() * 100 + at.day()) --years;
+    if (birth.month() * 100 + birth.day() > at.month() * 100 + at.day())
+        --years;
     return years;
 }
 
@@ -129,37 +146,46 @@ QDate lastDayOfYear(const QDate& date) {
 }
 
 DateRange DateRange::day(const QDate& date) {
-    if (!date.isValid()) return {};
+    if (!date.isValid())
+        return {};
     return {date, date.addDays(1)};
 }
 
 DateRange DateRange::monthOf(const QDate& date) {
-    if (!date.isValid()) return {};
+    if (!date.isValid())
+        return {};
     const QDate first = firstDayOfMonth(date);
     return {first, first.addMonths(1)};
 }
 
 DateRange DateRange::yearOf(const QDate& date) {
-    if (!date.isValid()) return {};
+    if (!date.isValid())
+        return {};
     return year(date.year());
 }
 
-DateRange DateRange::year(int year) { return {QDate(year, 1, 1), QDate(year + 1, 1, 1)}; }
+DateRange DateRange::year(int year) {
+    return {QDate(year, 1, 1), QDate(year + 1, 1, 1)};
+}
 
 DateRange DateRange::between(const QDate& first, const QDate& last) {
-    if (!first.isValid() || !last.isValid()) return {};
+    if (!first.isValid() || !last.isValid())
+        return {};
     return {first, last.addDays(1)};
 }
 
 DateRange DateRange::weekOf(const QDate& date) {
-    if (!date.isValid()) return {};
+    if (!date.isValid())
+        return {};
     // dayOfWeek: Monday 1 … Sunday 7; days since the Sunday that begins the week.
     const int sinceSunday = date.dayOfWeek() % 7;
     QDate from = date.addDays(-sinceSunday);
     QDate to = from.addDays(7);
     const DateRange y = yearOf(date);
-    if (from < y.from) from = y.from;
-    if (to > y.to) to = y.to;
+    if (from < y.from)
+        from = y.from;
+    if (to > y.to)
+        to = y.to;
     return {from, to};
 }
 

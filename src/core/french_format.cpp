@@ -19,8 +19,10 @@ QString exactDecimal(std::int64_t raw, int decimals) {
     } else {
         fraction.truncate(decimals);
     }
-    if (!fraction.isEmpty()) out += fr.decimalPoint() + fraction;
-    if (negative && magnitude != 0) out.prepend(fr.negativeSign());
+    if (!fraction.isEmpty())
+        out += fr.decimalPoint() + fraction;
+    if (negative && magnitude != 0)
+        out.prepend(fr.negativeSign());
     return out;
 }
 
@@ -37,9 +39,13 @@ QString formatGeneral(double value) {
     return l.toString(value, 'g', 15);
 }
 
-QString formatGeneral(Money amount) { return exactDecimal(amount.raw(), -1); }
+QString formatGeneral(Money amount) {
+    return exactDecimal(amount.raw(), -1);
+}
 
-QString formatInteger(qint64 value) { return frenchLocale().toString(value); }
+QString formatInteger(qint64 value) {
+    return frenchLocale().toString(value);
+}
 
 QString formatFixed(Money amount, int decimals) {
     decimals = std::clamp(decimals, 0, 4);
@@ -55,10 +61,13 @@ QString formatPercent(Money fraction) {
     const quint64 magnitude = raw < 0 ? quint64(0) - quint64(raw) : quint64(raw);
     QString out = QString::number(magnitude / 100) + fr.decimalPoint() +
                   QString::number(magnitude % 100).rightJustified(2, u'0') + fr.percent();
-    if (raw < 0) out.prepend(fr.negativeSign());
+    if (raw < 0)
+        out.prepend(fr.negativeSign());
     return out;
 }
 
-QString formatPercent(double fraction) { return formatPercent(Money::fromDouble(fraction)); }
+QString formatPercent(double fraction) {
+    return formatPercent(Money::fromDouble(fraction));
+}
 
 }  // namespace qm::core

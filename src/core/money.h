@@ -16,6 +16,7 @@ public:
 
     // How an amount is written: "12,50 €", "1 234,56" or "1 234,5" (no trailing zeros, empty for 0).
     enum class Format { Currency, Standard, Hash };
+    // Down drops the extra digits (toward zero), Up goes away from zero.
     enum class Rounding { HalfAwayFromZero, HalfToEven, Down, Up };
 
     constexpr Money() = default;

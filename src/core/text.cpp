@@ -18,8 +18,12 @@ QString trimSpaces(const QString& text) {
 
 namespace {
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
-bool isDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+bool isDigit(QChar c) {
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
 
 }  // namespace
 
@@ -32,11 +36,13 @@ double leadingNumber(const QString& text) {
         while (i < text.size() && isBlank(text[i])) ++i;
     };
     skipBlanks();
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        negative = text[i++] == u'-';
     bool point = false, digits = false;
     for (;; ++i) {
         skipBlanks();
-        if (i >= text.size()) break;
+        if (i >= text.size())
+            break;
         const QChar c = text[i];
         if (isDigit(c)) {
             s += char(c.unicode());
@@ -48,10 +54,11 @@ double leadingNumber(const QString& text) {
             break;
         }
     }
-    if (!digits) return 0;
+    if (!digits)
+        return 0;
     // An exponent counts only when digits follow it.
-    if (i < text.size() && (text[i] == u'e' || text[i] == u'E' || text[i] == u'd' ||
-                            text[i] == u'D')) {
+    if (i < text.size() &&
+        (text[i] == u'e' || text[i] == u'E' || text[i] == u'd' || text[i] == u'D')) {
         std::string exponent = "e";
         qsizetype j = i + 1;
         while (j < text.size() && isBlank(text[j])) ++j;
@@ -59,17 +66,21 @@ double leadingNumber(const QString& text) {
             exponent += char(text[j++].unicode());
         bool expDigits = false;
         for (; j < text.size(); ++j) {
-            if (isBlank(text[j])) continue;
-            if (!isDigit(text[j])) break;
+            if (isBlank(text[j]))
+                continue;
+            if (!isDigit(text[j]))
+                break;
             exponent += char(text[j].unicode());
             expDigits = true;
         }
-        if (expDigits) s += exponent;
+        if (expDigits)
+            s += exponent;
     }
     // from_chars ignores the C locale, which a French machine would set to the decimal comma.
     double value = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec == std::errc::result_out_of_range) return 0;
+    if (ec == std::errc::result_out_of_range)
+        return 0;
     return negative ? -value : value;
 }
 

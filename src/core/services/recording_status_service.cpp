@@ -6,10 +6,13 @@ namespace qm::core {
 
 void RecordingStatusService::showProgress(int value, const QString& caption) {
     progress_.push_back(value);
-    if (!caption.isEmpty()) captions_.push_back(caption);
+    if (!caption.isEmpty())
+        captions_.push_back(caption);
 }
 
-void RecordingStatusService::showStatusMessage(const QString& text) { messages_.push_back(text); }
+void RecordingStatusService::showStatusMessage(const QString& text) {
+    messages_.push_back(text);
+}
 
 void RecordingStatusService::setBusy(bool busy) {
     if (busy) {
@@ -22,10 +25,13 @@ void RecordingStatusService::setBusy(bool busy) {
 }
 
 QString RecordingStatusService::currentStatus() const {
-    if (messages_.empty() || messages_.back().isEmpty()) return QStringLiteral("Prêt");
+    if (messages_.empty() || messages_.back().isEmpty())
+        return QStringLiteral("Prêt");
     return messages_.back();
 }
 
-void RecordingStatusService::clear() { *this = RecordingStatusService(); }
+void RecordingStatusService::clear() {
+    *this = RecordingStatusService();
+}
 
 }  // namespace qm::core

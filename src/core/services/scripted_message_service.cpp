@@ -16,7 +16,8 @@ MsgResult ScriptedMessageService::ask(const MsgRequest& request) {
     if (!script_.empty()) {
         const Step step = script_.front();
         script_.pop_front();
-        if (!step.timesOut) result = {step.answer, false};
+        if (!step.timesOut)
+            result = {step.answer, false};
     }
     requests_.push_back(request);
     results_.push_back(result);
