@@ -91,7 +91,7 @@ TEST(SqlHygiene, ScannerCatchesWhatItMust) {
 }
 
 TEST(SqlHygiene, SourcesHoldNoJetSyntaxAndNoPastedValues) {
-    const QString root = qEnvironmentVariable("QM_SOURCE_DIR") + QStringLiteral("/src");
+    const QString root = QStringLiteral(QM_SOURCE_DIR "/src");
     ASSERT_TRUE(QDir(root).exists()) << root.toStdString();
     const QList<Finding> findings = scan(root);
     EXPECT_TRUE(findings.isEmpty()) << report(findings).toStdString();
