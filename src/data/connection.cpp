@@ -85,6 +85,9 @@ std::unique_ptr<Connection> Connection::open(const DataTarget& target, const Opt
     registerFrenchCollation(c->db_);
     c->exec(QStringLiteral("PRAGMA foreign_keys = ON"));
     c->exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(options.busyTimeoutMs));
+    // Lists read thousands of scattered rows: keep pages in memory instead of a read per page.
+    c->exec(QStringLiteral("PRAGMA cache_size = -65536"));
+    c->exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
 
     // A missing Compta file means "no accounting": never attach (and so create) an empty one.
     if (options.createMissing || QFileInfo::exists(compta)) {

@@ -4,17 +4,36 @@ namespace qm::data {
 
 using core::Money;
 
+namespace {
+
+// Exact aggregates arrive as decimal text from the server (SUM of bigint is numeric there).
+qint64 rawMoney(const QVariant& v) {
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString();
+        bool ok = false;
+        const qint64 whole = s.toLongLong(&ok);
+        if (ok)
+            return whole;
+        return qRound64(s.toDouble());
+    }
+    if (v.typeId() == QMetaType::Double)
+        return qRound64(v.toDouble());
+    return v.toLongLong();
+}
+
+}  // namespace
+
 QVariant Query::value(const QString& name) const {
-    const int i = q_.record().indexOf(name);
+    const int i = record_.indexOf(name);
     return i < 0 ? QVariant() : q_.value(i);
 }
 
 Money Query::money(const QString& name) const {
-    return Money::fromRaw(value(name).toLongLong());
+    return Money::fromRaw(rawMoney(value(name)));
 }
 
 Money Query::money(int i) const {
-    return Money::fromRaw(q_.value(i).toLongLong());
+    return Money::fromRaw(rawMoney(q_.value(i)));
 }
 
 QDate Query::date(const QString& name) const {
@@ -27,7 +46,10 @@ QTime Query::time(const QString& name) const {
     return timeFromStorage(value(name));
 }
 
-QVariant toStorage(const QVariant& v, Engine engine) {
+// Dates go as ISO text on both engines: SQLite keeps that text, PostgreSQL casts it to the type
+// of the column it meets. The driver's own form of a date and time would be converted to UTC,
+// which a timestamp without time zone would keep as the wall time.
+QVariant toStorage(const QVariant& v, Engine) {
     if (!v.isValid() || v.isNull())
         return v;
     const int type = v.typeId();
@@ -35,14 +57,12 @@ QVariant toStorage(const QVariant& v, Engine engine) {
         return QVariant::fromValue<qlonglong>(v.value<Money>().raw());
     if (type == QMetaType::Bool)
         return v.toBool() ? 1 : 0;
-    if (engine == Engine::SQLite) {
-        if (type == QMetaType::QDate)
-            return v.toDate().toString(Qt::ISODate);
-        if (type == QMetaType::QDateTime)
-            return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (type == QMetaType::QTime)
-            return v.toTime().toString(QStringLiteral("HH:mm:ss"));
-    }
+    if (type == QMetaType::QDate)
+        return v.toDate().toString(Qt::ISODate);
+    if (type == QMetaType::QDateTime)
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (type == QMetaType::QTime)
+        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
     return v;
 }
 
@@ -60,8 +80,12 @@ QDate dateFromStorage(const QVariant& v) {
 QDateTime dateTimeFromStorage(const QVariant& v) {
     if (v.isNull() || !v.isValid())
         return {};
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime();
+    // The server's timestamps carry no zone: what was stored is the local wall time, whatever
+    // zone the driver gave the value.
+    if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime dt = v.toDateTime();
+        return dt.isValid() ? QDateTime(dt.date(), dt.time()) : QDateTime();
+    }
     if (v.typeId() == QMetaType::QDate)
         return v.toDate().startOfDay();
     const QString s = v.toString();

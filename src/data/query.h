@@ -14,14 +14,16 @@
 namespace qm::data {
 
 // A running query with typed reads. Reads by column name are case-insensitive.
-// Values convert from the engine's storage: money from ten-thousandths, dates from ISO text.
+// Values convert from the engine's storage: money from ten-thousandths (or the server's exact
+// decimal text of a sum), dates from ISO text or the server's native types.
 class Query {
 public:
-    explicit Query(QSqlQuery q) : q_(std::move(q)) {}
+    explicit Query(QSqlQuery q) : q_(std::move(q)), record_(q_.record()) {}
     bool next() { return q_.next(); }
-    QSqlRecord record() const { return q_.record(); }
-    int columnCount() const { return q_.record().count(); }
-    int indexOf(const QString& name) const { return q_.record().indexOf(name); }
+    // The columns are fixed once the query has run: read them once, not per value.
+    const QSqlRecord& record() const { return record_; }
+    int columnCount() const { return record_.count(); }
+    int indexOf(const QString& name) const { return record_.indexOf(name); }
 
     // Raw value: invalid when the column is missing, null when Null.
     QVariant value(int i) const { return q_.value(i); }
@@ -42,10 +44,11 @@ public:
 
 private:
     QSqlQuery q_;
+    QSqlRecord record_;
 };
 
 // Storage forms, shared by binding and reading.
-// Money → raw ten-thousandths, bool → 0/1; on SQLite dates become ISO texts.
+// Money → raw ten-thousandths, bool → 0/1, dates → ISO texts (the server casts them).
 QVariant toStorage(const QVariant& v, Engine engine);
 QDate dateFromStorage(const QVariant& v);
 QDateTime dateTimeFromStorage(const QVariant& v);

@@ -202,8 +202,10 @@ TEST(CatalogueSettingsMembers, IndexesAndForeignKeysAsTheUpgradeCreatesThem) {
     EXPECT_EQ(indexColumns(tableOf(QStringLiteral("ARTICLES")), true), list({"ARTICLE_id"}));
     // No unique index on the registration table: its file-number index named a missing column.
     EXPECT_TRUE(indexColumns(tableOf(QStringLiteral("ACTIVITES")), true).isEmpty());
-    EXPECT_EQ(indexColumns(tableOf(QStringLiteral("ACTIVITES")), false),
-              list({"ACTIVITE_table", "ACTIVITE_matricule", "ACTIVITE_id"}));
+    QList<QStringList> registrationIndexes{
+        {QStringLiteral("ACTIVITE_table"), QStringLiteral("ACTIVITE_inscription")}};
+    registrationIndexes += list({"ACTIVITE_table", "ACTIVITE_matricule", "ACTIVITE_id"});
+    EXPECT_EQ(indexColumns(tableOf(QStringLiteral("ACTIVITES")), false), registrationIndexes);
     EXPECT_EQ(indexColumns(tableOf(QStringLiteral("ACTIVITES_log")), false),
               list({"ACTIVITE_enr", "ACTIVITE_table", "ACTIVITE_matricule", "ACTIVITE_id"}));
     EXPECT_EQ(indexColumns(tableOf(QStringLiteral("ACTIVITES_articles")), false),

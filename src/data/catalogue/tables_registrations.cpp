@@ -227,6 +227,8 @@ TableDef defineTable_ACTIVITES(bool auditCopy) {
         .money(QStringLiteral("ECHEANCE_echeance"));
     if (auditCopy)
         b.index({QStringLiteral("ACTIVITE_enr")});
+    else  // the registration lists of every activity: one activity over a period
+        b.index({QStringLiteral("ACTIVITE_table"), QStringLiteral("ACTIVITE_inscription")});
     return b.index({QStringLiteral("ACTIVITE_table")})
         .index({QStringLiteral("ACTIVITE_matricule")})
         .index({QStringLiteral("ACTIVITE_id")})
