@@ -4,12 +4,17 @@
 
 #include <QCollator>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSysInfo>
+#include <QUrl>
 #include <QUuid>
 
+#include "data/catalogue/catalogue.h"
 #include "data/db_error.h"
+#include "data/dialect_postgres.h"
 
 namespace qm::data {
 
@@ -53,48 +58,267 @@ QString networkFolderMessage(const QString& path) {
         .arg(path);
 }
 
+// Advisory locks of the server in the two-number form (the row and module locks use the
+// one-number form, a separate key space). Every session of the program holds kSessionKey shared;
+// the schema upgrade takes it exclusively; the saves of new rows take kNewRowKey.
+constexpr int kAdvisorySpace = 0x516d;  // "Qm"
+constexpr int kSessionKey = 1;
+constexpr int kNewRowKey = 2;
+
+// The server drops a workstation that stopped answering within about a minute: 20 s idle, then
+// three probes 10 s apart, on both ends of the connection.
+constexpr int kKeepaliveIdle = 20;
+constexpr int kKeepaliveInterval = 10;
+constexpr int kKeepaliveCount = 3;
+constexpr int kConnectTimeoutSeconds = 10;
+
+const char kLockTimeoutCode[] = "55P03";
+
+QString connInfoValue(const QString& value) {
+    QString v = value;
+    v.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    v.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
+QString encodeNamePart(const QString& text) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, "-_."));
+}
+
 }  // namespace
 
-std::unique_ptr<Connection> Connection::open(const DataTarget& target, const Options& options) {
-    if (target.isPostgres())
-        throw DbError(QStringLiteral(
-            "La connexion à un serveur PostgreSQL n'est pas disponible dans cette version."));
+QString applicationName(const Identity& identity) {
+    const QString workstation =
+        identity.workstation.isEmpty() ? QSysInfo::machineHostName() : identity.workstation;
+    return QStringLiteral("Quilmera ") + encodeNamePart(identity.user) + QLatin1Char('@') +
+           encodeNamePart(workstation);
+}
 
+std::optional<Identity> identityFromApplicationName(const QString& name) {
+    static const QLatin1String prefix("Quilmera ");
+    if (!name.startsWith(prefix))
+        return std::nullopt;
+    const QString rest = name.mid(prefix.size());
+    const qsizetype at = rest.indexOf(QLatin1Char('@'));
+    if (at < 0)
+        return std::nullopt;
+    // The server cuts long names: a percent sequence cut short is dropped, not misread.
+    auto decode = [](QString part) {
+        const qsizetype percent = part.lastIndexOf(QLatin1Char('%'));
+        if (percent >= 0 && percent > part.size() - 3)
+            part.truncate(percent);
+        return QUrl::fromPercentEncoding(part.toLatin1());
+    };
+    return Identity{decode(rest.left(at)), decode(rest.mid(at + 1))};
+}
+
+std::unique_ptr<Connection> Connection::open(const DataTarget& target, const Options& options) {
     std::unique_ptr<Connection> c(new Connection());
     c->target_ = target;
     c->identity_ = options.identity;
     c->busyTimeoutMs_ = options.busyTimeoutMs;
-    c->dialect_ = Dialect::create(Engine::SQLite);
+    c->connectionName_ = QStringLiteral("qm-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (target.isPostgres())
+        c->openPostgres(options);
+    else
+        c->openSqlite(options);
+    return c;
+}
 
-    const QString gestion = target.gestionPath();
-    const QString compta = target.comptaPath();
-    if (!QFileInfo(target.folder).isDir())
+void Connection::openSqlite(const Options& options) {
+    dialect_ = Dialect::create(Engine::SQLite);
+    const QString gestion = target_.gestionPath();
+    const QString compta = target_.comptaPath();
+    if (!QFileInfo(target_.folder).isDir())
         throw DbError(
-            QStringLiteral("Le dossier des données « %1 » est introuvable.").arg(target.folder));
-    if (isOnNetworkFileSystem(target.folder))
-        throw DbError(networkFolderMessage(target.folder));
+            QStringLiteral("Le dossier des données « %1 » est introuvable.").arg(target_.folder));
+    if (isOnNetworkFileSystem(target_.folder))
+        throw DbError(networkFolderMessage(target_.folder));
     if (!options.createMissing && !QFileInfo::exists(gestion))
         throw DbError(QStringLiteral("La base de données « %1 » est introuvable.").arg(gestion));
 
-    c->connectionName_ = QStringLiteral("qm-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    c->db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c->connectionName_);
-    c->db_.setDatabaseName(gestion);
-    if (!c->db_.open())
+    db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+    db_.setDatabaseName(gestion);
+    if (!db_.open())
         throw DbError(QStringLiteral("Impossible d'ouvrir la base de données « %1 ».").arg(gestion),
-                      engineText(c->db_.lastError()));
-    registerFrenchCollation(c->db_);
-    c->exec(QStringLiteral("PRAGMA foreign_keys = ON"));
-    c->exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(options.busyTimeoutMs));
+                      engineText(db_.lastError()));
+    registerFrenchCollation(db_);
+    exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(options.busyTimeoutMs));
     // Lists read thousands of scattered rows: keep pages in memory instead of a read per page.
-    c->exec(QStringLiteral("PRAGMA cache_size = -65536"));
-    c->exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
+    exec(QStringLiteral("PRAGMA cache_size = -65536"));
+    exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
 
     // A missing Compta file means "no accounting": never attach (and so create) an empty one.
     if (options.createMissing || QFileInfo::exists(compta)) {
-        c->exec(QStringLiteral("ATTACH DATABASE ? AS compta"), {compta});
-        c->comptaOpen_ = true;
+        exec(QStringLiteral("ATTACH DATABASE ? AS compta"), {compta});
+        comptaOpen_ = true;
     }
-    return c;
+}
+
+void Connection::openPostgres(const Options& options) {
+    const QString uri = target_.postgresUri;
+    PostgresAddress address;
+    if (!PostgresAddress::parse(uri, &address))
+        throw DbError(QStringLiteral("« %1 » n'est pas une adresse de serveur PostgreSQL "
+                                     "valable (postgresql://utilisateur@serveur:port/base).")
+                          .arg(uri));
+    if (address.hasPassword)
+        throw DbError(QStringLiteral(
+            "L'adresse du serveur PostgreSQL ne doit pas contenir de mot de passe : "
+            "enregistrez-le dans le fichier ~/.pgpass de chaque poste "
+            "(serveur:port:base:utilisateur:mot de passe, lisible par son seul propriétaire)."));
+    const QString shown = address.uri();
+
+    QStringList connectOptions = {
+        QStringLiteral("keepalives=1"),
+        QStringLiteral("keepalives_idle=%1").arg(kKeepaliveIdle),
+        QStringLiteral("keepalives_interval=%1").arg(kKeepaliveInterval),
+        QStringLiteral("keepalives_count=%1").arg(kKeepaliveCount),
+        QStringLiteral("connect_timeout=%1").arg(kConnectTimeoutSeconds),
+        QStringLiteral("application_name=") + connInfoValue(applicationName(identity_)),
+    };
+    if (!address.ports.isEmpty())
+        connectOptions << QStringLiteral("port=") + connInfoValue(address.ports);
+    // The URI's own parameters come last and so win (sslmode, other keepalive values…).
+    for (const auto& [key, value] : address.parameters) {
+        // The driver turns every ";" of its options into a blank.
+        if (value.contains(QLatin1Char(';')))
+            throw DbError(QStringLiteral("Le paramètre « %1 » de l'adresse du serveur "
+                                         "PostgreSQL ne peut pas contenir de point-virgule.")
+                              .arg(key));
+        connectOptions << key + QLatin1Char('=') + connInfoValue(value);
+    }
+
+    db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName_);
+    if (!db_.isValid())
+        throw DbError(
+            QStringLiteral("Le pilote PostgreSQL de Qt n'est pas installé sur ce poste "
+                           "(paquet libqt6sql6-psql)."));
+    db_.setHostName(address.hosts);
+    db_.setDatabaseName(address.database);
+    db_.setUserName(address.user);
+    db_.setConnectOptions(connectOptions.join(QLatin1Char(';')));
+    if (!db_.open())
+        throw DbError(QStringLiteral("Impossible de se connecter à la base PostgreSQL « %1 ». "
+                                     "Vérifiez l'adresse, que le serveur accepte ce poste, et que "
+                                     "le mot de passe se trouve dans le fichier ~/.pgpass.")
+                          .arg(shown),
+                      engineText(db_.lastError()));
+    // Sums of bigint come back as exact decimal text rather than as double.
+    db_.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    dialect_ = std::make_unique<PostgresDialect>();
+
+    // The driver prints the server's notices ("already exists, skipping"…) on stderr.
+    exec(QStringLiteral("SELECT set_config('search_path', ?, false), "
+                        "set_config('client_min_messages', ?, false), "
+                        "set_config('tcp_keepalives_idle', ?, false), "
+                        "set_config('tcp_keepalives_interval', ?, false), "
+                        "set_config('tcp_keepalives_count', ?, false)"),
+         {QStringLiteral("gestion"), QStringLiteral("warning"), QString::number(kKeepaliveIdle),
+          QString::number(kKeepaliveInterval), QString::number(kKeepaliveCount)});
+
+    // A schema "exists" when it holds tables; a missing compta schema means no accounting.
+    const bool hasGestion = !liveTables(Db::Gestion).isEmpty();
+    const bool hasCompta = !liveTables(Db::Compta).isEmpty();
+    if (options.createMissing) {
+        comptaOpen_ = options.withCompta || hasCompta;
+    } else {
+        if (!hasGestion)
+            throw DbError(QStringLiteral("La base de données « %1 » ne contient pas les tables "
+                                         "de Quilmera : créez-les avec « quilmera-admin create "
+                                         "%1 ».")
+                              .arg(shown));
+        comptaOpen_ = hasCompta;
+    }
+    detectCollations();
+
+    if (!scalar(QStringLiteral("SELECT pg_try_advisory_lock_shared(?, ?)"),
+                {kAdvisorySpace, kSessionKey})
+             .toBool())
+        throw DbError(
+            QStringLiteral("Une mise à niveau de la base de données est en cours sur "
+                           "un autre poste : réessayez dans quelques minutes."));
+}
+
+// French sorting: our collation (numbers in their order, as on SQLite), else ICU's French one,
+// else ICU's root collation or the database's default, which the note says.
+void Connection::detectCollations() {
+    if (!isPostgres())
+        return;
+    Query q =
+        query(QStringLiteral("SELECT n.nspname, c.collname FROM pg_collation c "
+                             "JOIN pg_namespace n ON n.oid = c.collnamespace "
+                             "WHERE (n.nspname = ? AND c.collname = ?) OR c.collname IN (?, ?)"),
+              {QStringLiteral("gestion"), QStringLiteral("qm_french"),
+               QStringLiteral("fr-FR-x-icu"), QStringLiteral("und-x-icu")});
+    QSet<QString> found;
+    while (q.next()) found.insert(q.value(1).toString());
+    QString collation;
+    collationNote_.clear();
+    if (found.contains(QStringLiteral("qm_french"))) {
+        collation = QLatin1String(PostgresDialect::kFrenchCollation);
+    } else if (found.contains(QStringLiteral("fr-FR-x-icu"))) {
+        collation = QStringLiteral("\"fr-FR-x-icu\"");
+    } else if (found.contains(QStringLiteral("und-x-icu"))) {
+        collation = QStringLiteral("\"und-x-icu\"");
+        collationNote_ = QStringLiteral(
+            "Le serveur PostgreSQL n'offre pas la collation française "
+            "« fr-FR-x-icu » : les listes sont triées selon la "
+            "collation ICU générale « und-x-icu ».");
+    } else {
+        collationNote_ = QStringLiteral(
+            "Le serveur PostgreSQL n'offre pas de collation ICU : les "
+            "listes sont triées selon la collation par défaut de la "
+            "base, qui peut mal placer les lettres accentuées.");
+    }
+    // The same object: callers keep references to the dialect.
+    static_cast<PostgresDialect&>(*dialect_).setFrenchCollation(collation);
+}
+
+void Connection::prepareSchemas() {
+    if (!isPostgres())
+        return;
+    exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS gestion"));
+    if (comptaOpen_)
+        exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS compta"));
+    // Accents count, case does not: SQLite's NOCASE, for codes, logins and member numbers.
+    exec(
+        QStringLiteral("CREATE COLLATION IF NOT EXISTS gestion.qm_nocase "
+                       "(provider = icu, locale = 'und-u-ks-level2', deterministic = false)"));
+    exec(
+        QStringLiteral("CREATE COLLATION IF NOT EXISTS gestion.qm_french "
+                       "(provider = icu, locale = 'fr-FR-u-kn-true')"));
+    detectCollations();
+}
+
+void Connection::claimExclusiveAccess() {
+    if (!isPostgres())
+        return;
+    if (depth_ == 0)
+        throw DbError(QStringLiteral("L'accès exclusif demande une transaction en cours."));
+    const bool alone = scalar(QStringLiteral("SELECT pg_try_advisory_xact_lock(?, ?)"),
+                              {kAdvisorySpace, kSessionKey})
+                           .toBool();
+    QStringList others;
+    Query q = query(QStringLiteral("SELECT application_name FROM pg_stat_activity "
+                                   "WHERE datname = current_database() AND pid <> "
+                                   "pg_backend_pid() AND starts_with(application_name, ?) "
+                                   "ORDER BY backend_start"),
+                    {QStringLiteral("Quilmera ")});
+    while (q.next()) {
+        const std::optional<Identity> who = identityFromApplicationName(q.value(0).toString());
+        if (who)
+            others << QStringLiteral("%1 sur %2").arg(who->user, who->workstation);
+    }
+    if (alone && others.isEmpty())
+        return;
+    QString text = QStringLiteral(
+        "La mise à niveau demande l'accès exclusif à la base de données : quittez Quilmera sur "
+        "les autres postes, puis recommencez.");
+    if (!others.isEmpty())
+        text += QStringLiteral("\n\nPostes connectés : ") + others.join(QStringLiteral(", "));
+    throw DbError(text);
 }
 
 Connection::~Connection() {
@@ -110,36 +334,45 @@ Connection::~Connection() {
         QSqlDatabase::removeDatabase(connectionName_);
 }
 
-namespace {
-
-QSqlQuery run(QSqlDatabase& db, const QString& sql, const QVariantList& binds, Engine engine) {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
+QSqlQuery Connection::run(const QString& sql, const QVariantList& binds) {
+    QSqlQuery q(db_);
+    // The server driver reads a forward-only result row by row and the connection can run
+    // nothing else meanwhile: there the rows are fetched at once.
+    q.setForwardOnly(!isPostgres());
+    bool ok = true;
+    if (binds.isEmpty() && isPostgres()) {
+        // The server cannot prepare DDL, BEGIN or SET; they never carry values. (SQLite keeps
+        // the prepared path: its direct one holds locks differently between connections.)
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        if (ok) {
+            for (const QVariant& v : binds) q.addBindValue(toStorage(v, engine()));
+            ok = q.exec();
+        }
+    }
+    if (!ok) {
+        lastErrorCode_ = q.lastError().nativeErrorCode();
+        if (isPostgres() && depth_ > 0)
+            aborted_ = true;
         throw DbError(
             QStringLiteral("Erreur de la base de données : %1").arg(engineText(q.lastError())),
             sql);
-    for (const QVariant& v : binds) q.addBindValue(toStorage(v, engine));
-    if (!q.exec())
-        throw DbError(
-            QStringLiteral("Erreur de la base de données : %1").arg(engineText(q.lastError())),
-            sql);
+    }
     return q;
 }
 
-}  // namespace
-
 int Connection::exec(const QString& sql, const QVariantList& binds) {
-    QSqlQuery q = run(db_, sql, binds, engine());
+    QSqlQuery q = run(sql, binds);
     return q.numRowsAffected();
 }
 
 Query Connection::query(const QString& sql, const QVariantList& binds) {
-    return Query(run(db_, sql, binds, engine()));
+    return Query(run(sql, binds));
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& binds) {
-    QSqlQuery q = run(db_, sql, binds, engine());
+    QSqlQuery q = run(sql, binds);
     return q.next() ? q.value(0) : QVariant();
 }
 
@@ -147,7 +380,7 @@ qint64 Connection::insert(const QString& sql, const QVariantList& binds) {
     QString statement = sql;
     if (!statement.contains(QLatin1String("RETURNING"), Qt::CaseInsensitive))
         statement += QStringLiteral(" RETURNING ") + dialect_->ident(QStringLiteral("Enr"));
-    QSqlQuery q = run(db_, statement, binds, engine());
+    QSqlQuery q = run(statement, binds);
     if (!q.next())
         throw DbError(QStringLiteral("La nouvelle ligne n'a pas reçu de numéro."), sql);
     return q.value(0).toLongLong();
@@ -163,15 +396,31 @@ Transaction Connection::writeTransaction() {
     return Transaction(this);
 }
 
+namespace {
+
+DbError anotherSaveRunning(const QString& detail) {
+    return DbError(QStringLiteral("Un autre poste est en train d'enregistrer : la base de données "
+                                  "n'a pas pu être réservée à temps."),
+                   detail);
+}
+
+}  // namespace
+
 void Connection::begin(bool immediate) {
     if (depth_ == 0) {
+        if (isPostgres()) {
+            exec(QStringLiteral("BEGIN"));
+            ++depth_;
+            aborted_ = false;
+            if (immediate)
+                lockNewRowSaves();
+            return;
+        }
         try {
             exec(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
         } catch (const DbError& e) {
             if (immediate)
-                throw DbError(QStringLiteral("Un autre poste est en train d'enregistrer : la base "
-                                             "de données n'a pas pu être réservée à temps."),
-                              e.detail());
+                throw anotherSaveRunning(e.detail());
             throw;
         }
     } else {
@@ -180,14 +429,47 @@ void Connection::begin(bool immediate) {
     ++depth_;
 }
 
+// Server: the transaction just begun waits for the other saves of new rows, at most the busy
+// timeout (lock_timeout holds for the rest of the save too: nothing in it waits forever).
+void Connection::lockNewRowSaves() {
+    try {
+        if (busyTimeoutMs_ > 0) {
+            exec(QStringLiteral("SELECT set_config('lock_timeout', ?, true)"),
+                 {QStringLiteral("%1ms").arg(busyTimeoutMs_)});
+            exec(QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"),
+                 {kAdvisorySpace, kNewRowKey});
+        } else if (!scalar(QStringLiteral("SELECT pg_try_advisory_xact_lock(?, ?)"),
+                           {kAdvisorySpace, kNewRowKey})
+                        .toBool()) {
+            lastErrorCode_ = QLatin1String(kLockTimeoutCode);
+            throw DbError(QString());
+        }
+    } catch (const DbError& e) {
+        const bool timedOut = lastErrorCode_ == QLatin1String(kLockTimeoutCode);
+        rollbackLevel();
+        if (timedOut)
+            throw anotherSaveRunning(e.detail());
+        throw;
+    }
+}
+
 void Connection::commitLevel() {
     --depth_;
     if (depth_ == 0) {
+        // The server answers COMMIT of a failed transaction by rolling it back, silently.
+        if (aborted_) {
+            aborted_ = false;
+            QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
+            throw DbError(
+                QStringLiteral("L'enregistrement est annulé : une opération avait "
+                               "échoué pendant la transaction."));
+        }
         try {
             exec(QStringLiteral("COMMIT"));
         } catch (...) {
             // A failed commit leaves nothing half-done behind.
             QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
+            aborted_ = false;
             throw;
         }
     } else {
@@ -204,11 +486,34 @@ void Connection::rollbackLevel() {
         q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(depth_));
         q.exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(depth_));
     }
+    aborted_ = false;
 }
+
+namespace {
+
+// The catalogue's spelling of a name the server folded to lower case.
+QString catalogueTableName(const QString& live, Db db) {
+    const TableDef* def = Catalogue::instance().table(live, db);
+    return def ? def->name : live;
+}
+
+QString catalogueColumnName(const QString& table, const QString& live, Db db) {
+    const TableDef* def = Catalogue::instance().table(table, db);
+    const ColumnDef* column = def ? def->column(live) : nullptr;
+    return column ? column->name : live;
+}
+
+}  // namespace
 
 bool Connection::tableExists(const QString& table, Db db) {
     if (db == Db::Compta && !comptaOpen_)
         return false;
+    if (isPostgres())
+        return scalar(QStringLiteral("SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = "
+                                     "c.relnamespace WHERE n.nspname = ? AND c.relkind IN ('r', "
+                                     "'p') AND lower(c.relname) = lower(?)"),
+                      {PostgresDialect::schemaOf(db), table})
+            .isValid();
     const QString master = db == Db::Compta ? QStringLiteral("compta.sqlite_master")
                                             : QStringLiteral("main.sqlite_master");
     return scalar(QStringLiteral("SELECT 1 FROM %1 WHERE type = 'table' AND lower(name) = lower(?)")
@@ -217,14 +522,66 @@ bool Connection::tableExists(const QString& table, Db db) {
         .isValid();
 }
 
+QStringList Connection::liveTables(Db db) {
+    QStringList tables;
+    if (isPostgres()) {
+        // Asked before the compta schema is known to hold anything: no comptaOpen_ test here.
+        Query q = query(QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON "
+                                       "n.oid = c.relnamespace WHERE n.nspname = ? AND c.relkind "
+                                       "IN ('r', 'p') ORDER BY c.relname"),
+                        {PostgresDialect::schemaOf(db)});
+        while (q.next()) tables << catalogueTableName(q.value(0).toString(), db);
+        return tables;
+    }
+    if (db == Db::Compta && !comptaOpen_)
+        return tables;
+    const QString master = db == Db::Compta ? QStringLiteral("compta.sqlite_master")
+                                            : QStringLiteral("main.sqlite_master");
+    Query q = query(QStringLiteral("SELECT name FROM %1 WHERE type = 'table' AND name NOT LIKE "
+                                   "'sqlite\\_%' ESCAPE '\\' ORDER BY name")
+                        .arg(master));
+    while (q.next()) tables << q.value(0).toString();
+    return tables;
+}
+
 QStringList Connection::liveColumns(const QString& table, Db db) {
     QStringList columns;
     if (db == Db::Compta && !comptaOpen_)
         return columns;
+    if (isPostgres()) {
+        Query q = query(QStringLiteral("SELECT a.attname FROM pg_attribute a "
+                                       "JOIN pg_class c ON c.oid = a.attrelid "
+                                       "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                       "WHERE n.nspname = ? AND c.relkind IN ('r', 'p') AND "
+                                       "lower(c.relname) = lower(?) AND a.attnum > 0 AND NOT "
+                                       "a.attisdropped ORDER BY a.attnum"),
+                        {PostgresDialect::schemaOf(db), table});
+        while (q.next()) columns << catalogueColumnName(table, q.value(0).toString(), db);
+        return columns;
+    }
     Query q = query(QStringLiteral("SELECT name FROM pragma_table_info(?, ?)"),
                     {table, db == Db::Compta ? QStringLiteral("compta") : QStringLiteral("main")});
     while (q.next()) columns << q.value(0).toString();
     return columns;
+}
+
+QHash<QString, int> Connection::liveTextSizes(const QString& table, Db db) {
+    QHash<QString, int> sizes;
+    if (!isPostgres() || (db == Db::Compta && !comptaOpen_))
+        return sizes;
+    Query q = query(QStringLiteral("SELECT column_name, data_type, character_maximum_length "
+                                   "FROM information_schema.columns WHERE table_schema = ? AND "
+                                   "lower(table_name) = lower(?)"),
+                    {PostgresDialect::schemaOf(db), table});
+    while (q.next()) {
+        const QString type = q.value(1).toString();
+        if (type == QLatin1String("text"))
+            sizes.insert(q.value(0).toString().toLower(), -1);
+        else if (type == QLatin1String("character varying") || type == QLatin1String("character"))
+            sizes.insert(q.value(0).toString().toLower(),
+                         q.value(2).isNull() ? -1 : q.value(2).toInt());
+    }
+    return sizes;
 }
 
 Transaction::Transaction(Transaction&& other) noexcept : c_(other.c_), active_(other.active_) {

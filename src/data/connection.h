@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
+#include <optional>
 
 #include "data/data_target.h"
 #include "data/dialect.h"
@@ -20,17 +22,28 @@ struct Identity {
     QString workstation;
 };
 
+// "Quilmera <user>@<workstation>": how a server session names its workstation to the others
+// (pg_stat_activity). Characters other than letters, digits, "-", "_" and "." are
+// percent-encoded, since the server keeps only printable ASCII there.
+QString applicationName(const Identity& identity);
+// The identity back from an application name; nullopt when it is not one of ours.
+std::optional<Identity> identityFromApplicationName(const QString& name);
+
 // The one physical connection that holds Gestion and, when its database exists, Compta.
+// SQLite: the Gestion file with the Compta file attached. PostgreSQL: one server database whose
+// schemas gestion (on the search path) and compta hold the tables.
 class Connection {
 public:
     struct Options {
         Identity identity;
-        bool createMissing = false;  // admin "create" only: makes both files
+        bool createMissing = false;  // admin "create" only: makes both files / both schemas
+        bool withCompta = true;      // with createMissing on a server: also the compta schema
         int busyTimeoutMs = 10000;   // how long a save waits for another workstation's save
     };
 
     // Opens the target; throws DbError with a French message (a SQLite file on a network file
-    // system is refused and the message points to PostgreSQL).
+    // system is refused and the message points to PostgreSQL; a server address that carries a
+    // password is refused: it belongs in ~/.pgpass).
     static std::unique_ptr<Connection> open(const DataTarget& target, const Options& options);
     static std::unique_ptr<Connection> open(const DataTarget& target) {
         return open(target, Options{});
@@ -45,6 +58,8 @@ public:
     bool isComptaOpen() const { return comptaOpen_; }
     QSqlDatabase& sqlDatabase() { return db_; }
     int busyTimeoutMs() const { return busyTimeoutMs_; }
+    // Why French sorting is only approximate on this server; empty when it is French.
+    const QString& collationNote() const { return collationNote_; }
 
     // Runs one statement with bound values; returns the rows affected.
     int exec(const QString& sql, const QVariantList& binds = {});
@@ -58,27 +73,51 @@ public:
     // Nested calls become savepoints. Roll back unless committed.
     Transaction transaction();
     // Begin a transaction that takes the database's write lock at once (the save of new rows):
-    // waits at most busyTimeoutMs for another writer, then throws DbError.
+    // waits at most busyTimeoutMs for another writer, then throws DbError. SQLite: BEGIN
+    // IMMEDIATE; PostgreSQL: a transaction advisory lock under lock_timeout, so that only saves
+    // of new rows wait for each other.
     Transaction writeTransaction();
     int transactionDepth() const { return depth_; }
 
-    // Schema of the live database.
+    // Schema of the live database. Names compare without case, as the engines do; on the server
+    // (which folds unquoted names) they come back in the catalogue's spelling.
     bool tableExists(const QString& table, Db db = Db::Gestion);
+    QStringList liveTables(Db db = Db::Gestion);
     QStringList liveColumns(const QString& table, Db db = Db::Gestion);
+    // Declared sizes of the text columns, by lower-case name; -1 for unlimited. Empty on SQLite,
+    // which keeps no sizes.
+    QHash<QString, int> liveTextSizes(const QString& table, Db db = Db::Gestion);
+
+    // Server only, inside the creation transaction: the schemas and the collations the tables
+    // use. Nothing to do on SQLite.
+    void prepareSchemas();
+    // Server only, inside the upgrade's transaction: refuses (DbError naming them) while other
+    // workstations are connected, and keeps new ones out until the transaction ends.
+    void claimExclusiveAccess();
 
 private:
     friend class Transaction;
     Connection() = default;
+    void openSqlite(const Options& options);
+    void openPostgres(const Options& options);
+    void detectCollations();
+    QSqlQuery run(const QString& sql, const QVariantList& binds);
     void begin(bool immediate);
+    void lockNewRowSaves();
     void commitLevel();
     void rollbackLevel();
+    bool isPostgres() const { return dialect_->engine() == Engine::PostgreSQL; }
 
     DataTarget target_;
     Identity identity_;
     std::unique_ptr<Dialect> dialect_;
     QSqlDatabase db_;
     QString connectionName_;
+    QString collationNote_;
+    QString lastErrorCode_;  // the engine's code of the last failure (SQLSTATE on the server)
     bool comptaOpen_ = false;
+    // Server: a statement failed inside the transaction, which then commits nothing.
+    bool aborted_ = false;
     int busyTimeoutMs_ = 10000;
     int depth_ = 0;
 };

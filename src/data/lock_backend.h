@@ -27,8 +27,8 @@ public:
 };
 
 // The backend for the connection's engine. SQLite: byte ranges of the lock file beside the
-// database. PostgreSQL: session advisory locks, not written yet (throws DbError) — a backend
-// there must also refuse a key its own session already holds, since advisory locks nest.
+// database. PostgreSQL: session advisory locks, which also refuse a key their own session
+// already holds, since advisory locks nest.
 std::unique_ptr<LockBackend> createLockBackend(Connection& connection);
 
 }  // namespace qm::data

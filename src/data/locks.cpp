@@ -1,6 +1,7 @@
 #include "data/locks.h"
 
 #include "data/db_error.h"
+#include "data/lock_backend_postgres.h"
 #include "data/lock_file.h"
 
 namespace qm::data {
@@ -35,16 +36,9 @@ bool askRetry(core::MessageService& messages, const QString& text, const QString
 }  // namespace
 
 std::unique_ptr<LockBackend> createLockBackend(Connection& connection) {
-    switch (connection.engine()) {
-        case Engine::SQLite:
-            return std::make_unique<FileRangeLock>(connection.target().lockPath(),
-                                                   connection.identity());
-        case Engine::PostgreSQL:
-            break;
-    }
-    throw DbError(
-        QStringLiteral("Le verrouillage des enregistrements n'est pas disponible sur PostgreSQL "
-                       "dans cette version."));
+    if (connection.engine() == Engine::PostgreSQL)
+        return std::make_unique<PostgresAdvisoryLock>(connection);
+    return std::make_unique<FileRangeLock>(connection.target().lockPath(), connection.identity());
 }
 
 Lock::Lock() = default;

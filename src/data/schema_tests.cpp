@@ -10,13 +10,9 @@ namespace qm::data {
 bool tableExists(Connection& conn, const QString& table) {
     if (table.isEmpty())
         return false;
-    if (!conn.tableExists(table, Db::Gestion))
-        return false;
-    // The engine finds a table whatever the case of its name; the question is about the exact name.
-    // A server driver lists tables outside the default schema as "schema.table".
-    const QStringList names = conn.sqlDatabase().tables(QSql::Tables);
-    return names.contains(table, Qt::CaseSensitive) ||
-           names.contains(QStringLiteral("gestion.") + table, Qt::CaseSensitive);
+    // The engine finds a table whatever the case of its name; the question is about the exact
+    // name, which the live schema gives back in the catalogue's spelling.
+    return conn.liveTables(Db::Gestion).contains(table, Qt::CaseSensitive);
 }
 
 bool hasTable(Connection& conn, const QString& table) {

@@ -2,7 +2,11 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
+
+#include "support/test_database.h"
+
+using qm::test::EngineTest;
+using qm::test::TestDatabase;
 
 namespace {
 
@@ -20,28 +24,40 @@ AdminRun admin(const QStringList& args, const QByteArray& input = {}) {
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
 }
 
-}  // namespace
+class AdminTool : public EngineTest {};
+QM_ON_EVERY_ENGINE(AdminTool);
 
-TEST(AdminTool, CreateVerifyUpgradeAndRefusals) {
-    QTemporaryDir dir;
-    const QString folder = dir.path();
+// On a server the tool is given an empty database, as its administrator made it.
+TEST_P(AdminTool, CreateVerifyUpgradeAndRefusals) {
+    TestDatabase::Options empty;
+    empty.createTables = false;
+    TestDatabase db(empty);
+    const QString where = db.location();
     AdminRun created =
-        admin({QStringLiteral("create"), folder, QStringLiteral("--password-stdin")}, "secret\n");
+        admin({QStringLiteral("create"), where, QStringLiteral("--password-stdin")}, "secret\n");
     ASSERT_EQ(created.code, 0) << created.out.toStdString();
-    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Quilmera Gestion.sqlite")));
-    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Quilmera Compta.sqlite")));
+    if (!onServer()) {
+        EXPECT_TRUE(QFile::exists(where + QStringLiteral("/Quilmera Gestion.sqlite")));
+        EXPECT_TRUE(QFile::exists(where + QStringLiteral("/Quilmera Compta.sqlite")));
+    }
 
-    AdminRun verified = admin({QStringLiteral("verify"), folder});
+    AdminRun verified = admin({QStringLiteral("verify"), where});
     EXPECT_EQ(verified.code, 0) << verified.out.toStdString();
-    AdminRun upgraded = admin({QStringLiteral("upgrade"), folder});
-    EXPECT_EQ(upgraded.code, 0);
+    EXPECT_FALSE(verified.out.contains(QStringLiteral("Remarque"))) << verified.out.toStdString();
+    AdminRun upgraded = admin({QStringLiteral("upgrade"), where});
+    EXPECT_EQ(upgraded.code, 0) << upgraded.out.toStdString();
     EXPECT_TRUE(upgraded.out.contains(QStringLiteral("(0 opérations)")))
         << upgraded.out.toStdString();
 
     // A second create never overwrites; an unknown base is not found; bad usage says how.
     EXPECT_EQ(
-        admin({QStringLiteral("create"), folder, QStringLiteral("--password-stdin")}, "x\n").code,
+        admin({QStringLiteral("create"), where, QStringLiteral("--password-stdin")}, "x\n").code,
         1);
-    EXPECT_EQ(admin({QStringLiteral("verify"), folder, QStringLiteral("Autre")}).code, 1);
-    EXPECT_EQ(admin({QStringLiteral("purge"), folder}).code, 2);
+    const QString unknown =
+        onServer() ? db.target().withPostgresDatabase(QStringLiteral("quilmera_absente")).location()
+                   : where;
+    EXPECT_EQ(admin({QStringLiteral("verify"), unknown, QStringLiteral("Autre")}).code, 1);
+    EXPECT_EQ(admin({QStringLiteral("purge"), where}).code, 2);
 }
+
+}  // namespace

@@ -155,7 +155,7 @@ TEST_F(LocksTest, RowHeldByAnotherProcessIsFreedWhenThatProcessIsKilled) {
     const QString helper = QCoreApplication::applicationDirPath() + "/qm_lock_holder_main";
     ASSERT_TRUE(QFile::exists(helper)) << qPrintable(helper);
     QProcess holder;
-    holder.start(helper, {db.folder(), "ACTIVITES", "42", "DURAND", "POSTE-ACCUEIL"});
+    holder.start(helper, {db.location(), "ACTIVITES", "42", "DURAND", "POSTE-ACCUEIL"});
     ASSERT_TRUE(holder.waitForStarted(5000));
     QByteArray out;
     while (!out.contains('\n') && holder.waitForReadyRead(10000))

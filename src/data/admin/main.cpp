@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QSysInfo>
 #include <QTextStream>
 #include <cstdio>
 #include <iostream>
@@ -30,9 +31,34 @@ int usage() {
     err() << "Usage : quilmera-admin create|upgrade|verify <dossier des données | postgresql://…> "
              "[nom de base] [extension]\n"
              "  create : --password-stdin (lit le mot de passe de l'administrateur sur l'entrée "
-             "standard), --organisation NOM, --sans-compta\n";
+             "standard), --organisation NOM, --sans-compta\n"
+             "  Sur un serveur, la base et son rôle existent déjà ; le mot de passe du rôle est "
+             "dans ~/.pgpass, jamais dans l'adresse.\n";
     err().flush();
     return 2;
+}
+
+// The administrator's session, as other workstations see it on a server.
+Identity adminIdentity() {
+    const QString login = qEnvironmentVariable("USER", QStringLiteral("admin"));
+    return {QStringLiteral("admin-") + login, QSysInfo::machineHostName()};
+}
+
+std::unique_ptr<Connection> openTarget(const DataTarget& target) {
+    Connection::Options options;
+    options.identity = adminIdentity();
+    return Connection::open(target, options);
+}
+
+QString describe(const DataTarget& target, bool withCompta) {
+    if (target.isPostgres()) {
+        PostgresAddress address;
+        PostgresAddress::parse(target.postgresUri, &address);
+        return address.uri() + (withCompta ? QStringLiteral(" (schémas gestion et compta)")
+                                           : QStringLiteral(" (schéma gestion)"));
+    }
+    return target.gestionPath() +
+           (withCompta ? QStringLiteral(" et ") + target.comptaPath() : QString());
 }
 
 QString readPassword(bool fromStdin) {
@@ -98,24 +124,25 @@ int main(int argc, char** argv) {
             if (!organisation.isEmpty())
                 options.organisation = organisation;
             options.adminPassword = readPassword(passwordStdin);
+            options.identity = adminIdentity();
             auto conn = createDatabase(target, options);
-            out() << "Bases créées : " << target.gestionPath()
-                  << (withCompta ? QStringLiteral(" et ") + target.comptaPath() : QString())
-                  << "\n";
+            out() << "Bases créées : " << describe(target, withCompta) << "\n";
             return 0;
         }
         if (command == QLatin1String("upgrade")) {
-            auto conn = Connection::open(target);
+            auto conn = openTarget(target);
             const QList<UpgradeStep> steps = upgradeDatabase(*conn);
             for (const UpgradeStep& s : steps) out() << s.description() << "\n";
             out() << "La mise à niveau est terminée ! (" << steps.size() << " opérations)\n";
             return 0;
         }
         if (command == QLatin1String("verify")) {
-            auto conn = Connection::open(target);
+            auto conn = openTarget(target);
             QStringList problems;
             const bool ok = verifyDatabase(*conn, &problems);
             for (const QString& p : problems) out() << p << "\n";
+            if (!conn->collationNote().isEmpty())
+                out() << "Remarque : " << conn->collationNote() << "\n";
             out() << (ok ? "La base de données est complète.\n"
                          : "La base de données n'est pas complète.\n");
             return ok ? 0 : 1;

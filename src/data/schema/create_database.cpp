@@ -29,6 +29,43 @@ void seed(Connection& conn, const CreateOptions& options) {
     for (const DatabaseSeeder& s : seeders()) s(conn);
 }
 
+void createTablesAndRows(Connection& conn, const CreateOptions& options) {
+    UpgradeOptions upgrade;
+    upgrade.newDatabase = true;
+    const QList<UpgradeStep> plan = planUpgrade(conn, upgrade);
+    Transaction tx = conn.transaction();
+    conn.prepareSchemas();
+    applyUpgrade(conn, plan);
+    seed(conn, options);
+    conn.exec(QStringLiteral("UPDATE LICENCE SET QMR_version = ?"),
+              {ProgramVersion::running().text()});
+    tx.commit();
+}
+
+// On a server the database exists already (made by its administrator); the tables go into its
+// schemas gestion and compta, in one transaction: a failure leaves the database as it was.
+std::unique_ptr<Connection> createOnServer(const DataTarget& target, const CreateOptions& options) {
+    Connection::Options open;
+    open.identity = options.identity;
+    open.createMissing = true;
+    open.withCompta = options.withCompta;
+    std::unique_ptr<Connection> conn = Connection::open(target, open);
+    PostgresAddress address;
+    PostgresAddress::parse(target.postgresUri, &address);
+    if (!conn->liveTables(Db::Gestion).isEmpty() ||
+        (options.withCompta && !conn->liveTables(Db::Compta).isEmpty()))
+        throw DbError(QStringLiteral("La base de données « %1 » contient déjà des tables de "
+                                     "Quilmera (schémas gestion et compta).")
+                          .arg(address.uri()));
+    createTablesAndRows(*conn, options);
+    return conn;
+}
+
+}  // namespace
+
+namespace {
+void verifySqliteIntegrity(Connection& conn, QStringList& found);
+void verifyServerIntegrity(Connection& conn, QStringList& found);
 }  // namespace
 
 void registerDatabaseSeeder(DatabaseSeeder seeder) {
@@ -37,9 +74,7 @@ void registerDatabaseSeeder(DatabaseSeeder seeder) {
 
 std::unique_ptr<Connection> createDatabase(const DataTarget& target, const CreateOptions& options) {
     if (target.isPostgres())
-        throw DbError(QStringLiteral(
-            "La création d'une base sur un serveur PostgreSQL n'est pas disponible dans cette "
-            "version."));
+        return createOnServer(target, options);
     const QString gestion = target.gestionPath();
     const QString compta = target.comptaPath();
     if (QFileInfo::exists(gestion))
@@ -60,15 +95,7 @@ std::unique_ptr<Connection> createDatabase(const DataTarget& target, const Creat
                 throw DbError(QStringLiteral("Impossible de créer « %1 ».").arg(gestion));
         }
         conn = Connection::open(target, open);
-        UpgradeOptions upgrade;
-        upgrade.newDatabase = true;
-        const QList<UpgradeStep> plan = planUpgrade(*conn, upgrade);
-        Transaction tx = conn->transaction();
-        applyUpgrade(*conn, plan);
-        seed(*conn, options);
-        conn->exec(QStringLiteral("UPDATE LICENCE SET QMR_version = ?"),
-                   {ProgramVersion::running().text()});
-        tx.commit();
+        createTablesAndRows(*conn, options);
     } catch (...) {
         conn.reset();
         QFile::remove(gestion);
@@ -95,6 +122,18 @@ bool verifyDatabase(Connection& conn, QStringList* problems) {
         found << QStringLiteral("La version de la base (%1) n'est pas celle du programme (%2).")
                      .arg(storedVersion(conn), ProgramVersion::running().text());
 
+    if (conn.engine() == Engine::PostgreSQL)
+        verifyServerIntegrity(conn, found);
+    else
+        verifySqliteIntegrity(conn, found);
+    if (problems)
+        *problems = found;
+    return found.isEmpty();
+}
+
+namespace {
+
+void verifySqliteIntegrity(Connection& conn, QStringList& found) {
     QStringList schemas{QStringLiteral("main")};
     if (conn.isComptaOpen())
         schemas << QStringLiteral("compta");
@@ -109,9 +148,35 @@ bool verifyDatabase(Connection& conn, QStringList* problems) {
                          .arg(fk.value(0).toString(), fk.value(1).toString(),
                               fk.value(2).toString());
     }
-    if (problems)
-        *problems = found;
-    return found.isEmpty();
 }
+
+// The server keeps its files sound itself; what can go wrong is a link it no longer checks: a
+// foreign key added NOT VALID and never validated, or whose triggers were disabled, and an index
+// left invalid by an interrupted build.
+void verifyServerIntegrity(Connection& conn, QStringList& found) {
+    const QVariantList schemas = {QStringLiteral("gestion"), QStringLiteral("compta")};
+    Query unchecked = conn.query(
+        QStringLiteral("SELECT DISTINCT c.relname, k.conname, k.convalidated FROM pg_constraint k "
+                       "JOIN pg_class c ON c.oid = k.conrelid "
+                       "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                       "LEFT JOIN pg_trigger t ON t.tgconstraint = k.oid AND t.tgenabled = 'D' "
+                       "WHERE n.nspname IN (?, ?) AND k.contype = 'f' "
+                       "AND (NOT k.convalidated OR t.oid IS NOT NULL) ORDER BY 1, 2"),
+        schemas);
+    while (unchecked.next())
+        found << QStringLiteral("Lien non contrôlé : table %1, contrainte %2 (%3)")
+                     .arg(unchecked.value(0).toString(), unchecked.value(1).toString(),
+                          unchecked.value(2).toBool() ? QStringLiteral("désactivée")
+                                                      : QStringLiteral("non validée"));
+    Query invalid = conn.query(
+        QStringLiteral("SELECT c.relname FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
+                       "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                       "WHERE n.nspname IN (?, ?) AND NOT i.indisvalid ORDER BY 1"),
+        schemas);
+    while (invalid.next())
+        found << QStringLiteral("Index inutilisable : %1").arg(invalid.value(0).toString());
+}
+
+}  // namespace
 
 }  // namespace qm::data

@@ -1,5 +1,6 @@
 #include "data/schema/upgrade.h"
 
+#include <QHash>
 #include <QSet>
 
 #include "core/services/status_service.h"
@@ -44,6 +45,16 @@ bool visits(Connection& conn, const TableDef& table, const UpgradeOptions& optio
     return true;
 }
 
+// A live text column shorter than the catalogue's; never the other way round (no narrowing).
+// `liveSize`: 0 when unknown or not text, -1 when unlimited.
+bool isNarrower(int liveSize, const ColumnDef& column) {
+    if (liveSize <= 0)
+        return false;
+    if (column.type == ColumnType::Memo)
+        return true;
+    return column.type == ColumnType::Text && column.size > liveSize;
+}
+
 void planDatabase(Connection& conn, Db db, const UpgradeOptions& options,
                   QList<UpgradeStep>& plan) {
     const Dialect& dialect = conn.dialect();
@@ -57,15 +68,24 @@ void planDatabase(Connection& conn, Db db, const UpgradeOptions& options,
         }
         // Names compare without case, as the engines do.
         const QSet<QString> live = lowerSet(conn.liveColumns(table.name, db));
+        // Declared sizes: only the server keeps them (SQLite answers none).
+        const QHash<QString, int> sizes = conn.liveTextSizes(table.name, db);
         for (const ColumnDef& column : table.columns) {
             if (column.type == ColumnType::Counter)
                 continue;  // the key is never altered
-            if (!live.contains(column.name.toLower())) {
+            const QString name = column.name.toLower();
+            if (!live.contains(name)) {
                 plan.append({UpgradeStep::Kind::AddColumn,
                              db,
                              table.name,
                              column.name,
                              {dialect.addColumn(table, column)}});
+            } else if (isNarrower(sizes.value(name, 0), column)) {
+                plan.append({UpgradeStep::Kind::WidenColumn,
+                             db,
+                             table.name,
+                             column.name,
+                             {dialect.widenColumn(table, column)}});
             }
         }
     }
@@ -112,6 +132,12 @@ void applyUpgrade(Connection& conn, const QList<UpgradeStep>& plan, core::Status
         status->setBusy(true);
     Transaction tx = conn.transaction();
     try {
+        // Server: no other workstation works on the schema while it changes; the schemas and
+        // collations the new tables use are there. A stamp alone needs neither.
+        if (!plan.isEmpty()) {
+            conn.claimExclusiveAccess();
+            conn.prepareSchemas();
+        }
         Db current = Db::Gestion;
         bool captionShown = false;
         for (qsizetype i = 0; i < plan.size(); ++i) {

@@ -35,7 +35,8 @@ struct UpgradeOptions {
     bool billetteriesEnabled = false;
 };
 
-// Compares the live schema of both databases with the catalogue.
+// Compares the live schema of both databases with the catalogue: missing tables and columns, and
+// on a server (SQLite keeps no sizes) text columns declared shorter than the catalogue's.
 QList<UpgradeStep> planUpgrade(Connection& conn, const UpgradeOptions& options = {});
 
 enum class SchemaState { Current, Older, Newer, Unstamped };
@@ -44,6 +45,8 @@ SchemaState schemaState(Connection& conn);
 
 // Runs the plan in one transaction, each step under a savepoint, and stamps the running version.
 // All or nothing: any failure rolls everything back, stamps nothing and throws DbError.
+// On a server a plan with steps needs the database to itself: refused while other workstations
+// are connected, and none connects until it is done.
 // A database stamped by a newer program is refused before anything is touched.
 // `beforeStep` lets tests inject a failure.
 void applyUpgrade(Connection& conn, const QList<UpgradeStep>& plan,

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include "activity/accounting_services.h"
+#include "activity/shared_rules.h"
+#include "core/money.h"
+#include "core/services/services.h"
+#include "data/connection.h"
+
+namespace qm::ui {
+class Panel;
+class PanelItem;
+}  // namespace qm::ui
+
+namespace qm::activity {
+
+// The options of the settings row that the registration operations read, loaded once at login.
+struct ActivitySettings {
+    bool noLog = false;               // NOTlog: no audit copy of registrations
+    bool withoutAccounting = false;   // QMR_sans_compta
+    bool statementTotalOnly = false;  // FACTURE_cout_activite: recaps show the total column only
+    int maxInstalments = 12;          // ECHEANCE_nombre, 12 when empty or 0
+    int saveQuestionSeconds = 30;     // TIMEOUT_app, 30 when 0
+
+    static ActivitySettings load(data::Connection& conn);
+};
+
+// Everything the registration operations reach outside the sheet, owned by the caller.
+struct ActivityContext {
+    data::Connection& conn;
+    core::Services services;
+    AccountingServices& accounting;
+    SharedRules& rules;
+    ActivitySettings settings;
+
+    QDate today() const;
+    QDateTime now() const;
+};
+
+// Record panels of an activity sheet, by role: 0 the registration, 1 the costs, 2 the payments,
+// 3 the schedule and, on the stay sheets, 4 the outside body. Null for a panel the sheet lacks.
+struct SheetPanels {
+    ui::Panel* registration = nullptr;
+    ui::Panel* costs = nullptr;
+    ui::Panel* payments = nullptr;
+    ui::Panel* schedule = nullptr;
+    ui::Panel* body = nullptr;
+};
+
+// How a sheet differs from the others in these operations: descriptor fields, not names.
+struct SheetTraits {
+    // The meal-ticket sheet shows the council share with four decimals ("1,5000 €").
+    bool councilShareFourDecimals = false;
+    // The loan sheet types payment and refund amounts as plain text.
+    bool plainTextAmounts = false;
+    // The council pays the member: balances and till lines read from the council's side.
+    bool councilPays = false;
+};
+
+// Colours of the payment panels (0xRRGGBB).
+namespace Colour {
+inline constexpr qint64 PaleYellow = 0xFFFFC0;
+inline constexpr qint64 White = 0xFFFFFF;
+inline constexpr qint64 Red = 0xFF0000;
+inline constexpr qint64 Green = 0x00FF00;
+inline constexpr qint64 Orange = 0xFF8000;
+inline constexpr qint64 Yellow = 0xFFFF00;
+}  // namespace Colour
+
+// An item's amount as typed (parseAmount); 0 when the panel or the item is missing.
+core::Money amountOf(const ui::Panel* panel, const QString& key);
+// True when a typed amount or count reads to the end (empty reads as 0): digits, separators,
+// the euro sign, arithmetic, or the unshifted digit keys of a French keyboard.
+bool readsAsAmount(const QString& text);
+// "12,50 €".
+QString currencyText(core::Money amount);
+// A date as the sheets type or show it; invalid when the text is none.
+QDate dateOf(const QString& text);
+// "dd/MM/yyyy"; empty for an invalid date.
+QString shortDate(const QDate& date);
+
+}  // namespace qm::activity

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include "core/services/message_service.h"
+#include "data/connection.h"
+#include "data/record.h"
+
+namespace qm::activity {
+
+inline const QString kNew = QStringLiteral("ID_Nouveau");
+inline const QString kDuplicate = QStringLiteral("ID_Dupliquer");
+inline const QString kModify = QStringLiteral("ID_Modifier");
+inline const QString kView = QStringLiteral("ID_Visualiser");
+
+// What a window keeps for the length of one edit: the command that opened it, when the user began
+// (the sheet tab was shown), and for a modification the row's edit count and seconds as read when
+// the row was locked (Null read as 0).
+struct EditSession {
+    QString command;
+    QDateTime start;
+    qint64 storedCount = 0;
+    qint64 storedSeconds = 0;
+
+    bool isModification() const { return command == kModify; }
+};
+
+// Writes the stamps of the row being saved (not the row itself): creation stamps for anything but
+// a modification, modification stamps otherwise; the seconds since `start` (0 when the clock went
+// back) are added to Modifie_temps.
+void StampRecord(data::Record& row, const EditSession& edit, const data::Identity& who,
+                 const QDateTime& now);
+
+// Which children of a registration its audit copy takes besides its payment lines.
+struct LogChildren {
+    bool participants = false;
+    bool details = false;
+};
+
+// Writes the audit copy of registration `enr` under its PIECE: the ACTIVITES_log row of that
+// number is updated in place (added, pointing to `enr`, when there is none) so that it mirrors the
+// registration column for column, Nulls included; its payment lines (and the children asked for)
+// replace the copy's. Runs inside the caller's save transaction. Returns the copy's Enr. Throws
+// DbError when the registration is missing or has no number.
+qint64 LogRegistration(data::Connection& conn, qint64 enr, LogChildren children = {});
+
+// Deletes row `enr` of `table`. A refusal of the database is shown (its text under `title`, OK,
+// 30 seconds) and answers false; the caller rolls back.
+bool DeleteRecordsetRow(data::Connection& conn, core::MessageService& messages,
+                        const QString& table, qint64 enr, const QString& title);
+
+}  // namespace qm::activity

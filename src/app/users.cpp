@@ -1,0 +1,294 @@
+#include "app/users.h"
+
+#include "core/services/clock.h"
+#include "core/services/message_service.h"
+#include "data/catalogue/catalogue.h"
+#include "data/connection.h"
+#include "data/db_error.h"
+#include "data/field_io.h"
+#include "data/password_hash.h"
+#include "data/record.h"
+
+namespace qm::app {
+
+namespace {
+
+const QString kTable = QStringLiteral("UTILISATEURS");
+const QString kEnr = QStringLiteral("Enr");
+const QString kCode = QStringLiteral("UTIL_code");
+const QString kLogin = QStringLiteral("UTIL_login");
+const QString kName = QStringLiteral("UTIL_nom");
+const QString kLevel = QStringLiteral("UTIL_groupe");
+const QString kPwd = QStringLiteral("UTIL_pwd");
+
+const data::TableDef& usersTable() {
+    return *data::Catalogue::instance().table(kTable);
+}
+
+// Place in the granting order; -1 for the accounting level, which stands apart.
+int grantRank(int level) {
+    switch (effectiveLevel(level)) {
+        case kLevelAnimateur:
+            return 1;
+        case kLevelGestionParametrage:
+            return 2;
+        case kLevelAdministrateur:
+            return 3;
+        case kLevelDeveloppeur:
+            return 4;
+        case kLevelComptabilite:
+            return -1;
+        default:
+            return 0;
+    }
+}
+
+int storedLevel(data::Connection& conn, qint64 enr, bool* found) {
+    const data::Dialect& d = conn.dialect();
+    const QVariant v = conn.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                       .arg(d.ident(kLevel), d.ident(kTable), d.ident(kEnr)),
+                                   {enr});
+    *found = v.isValid();
+    return effectiveLevel(v.toInt());
+}
+
+}  // namespace
+
+bool canManageUsers(int actorLevel) {
+    const int level = effectiveLevel(actorLevel);
+    return level != kLevelUtilisateur && level != kLevelGestionParametrage;
+}
+
+bool canGrant(int actorLevel, int level) {
+    if (!canManageUsers(actorLevel) || !isKnownLevel(level))
+        return false;
+    const int actor = effectiveLevel(actorLevel);
+    if (actor == kLevelComptabilite)
+        return level == kLevelComptabilite;
+    if (level == kLevelComptabilite)
+        return actor == kLevelAdministrateur || actor == kLevelDeveloppeur;
+    return grantRank(level) <= grantRank(actor);
+}
+
+QList<int> grantableLevels(int actorLevel) {
+    QList<int> out;
+    for (int level : levels())
+        if (canGrant(actorLevel, level))
+            out << level;
+    return out;
+}
+
+UserAdmin::UserAdmin(data::Connection& conn, core::MessageService& messages, CurrentUser& current,
+                     const core::Clock* clock)
+    : conn_(conn), messages_(messages), current_(current), clock_(clock) {}
+
+QList<UserRow> UserAdmin::list() const {
+    const data::Dialect& d = conn_.dialect();
+    data::Query q =
+        conn_.query(QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 ORDER BY %7, %1")
+                        .arg(d.ident(kEnr), d.ident(kCode), d.ident(kLogin), d.ident(kName),
+                             d.ident(kLevel), d.ident(kTable), d.collateFrench(d.ident(kName))));
+    QList<UserRow> rows;
+    while (q.next()) {
+        UserRow r;
+        r.enr = q.integer(kEnr);
+        r.code = q.text(kCode);
+        r.login = q.text(kLogin);
+        r.name = q.text(kName);
+        r.level = int(q.integer(kLevel));
+        r.levelText = levelCaption(r.level);
+        rows << r;
+    }
+    return rows;
+}
+
+UserSheet UserAdmin::newUser() const {
+    UserSheet s;
+    s.creationDate = clock_ ? clock_->today() : QDate::currentDate();
+    return s;
+}
+
+std::optional<UserSheet> UserAdmin::load(qint64 enr) const {
+    const std::optional<data::Record> r = data::Record::load(conn_, usersTable(), enr);
+    if (!r)
+        return std::nullopt;
+    UserSheet s;
+    s.enr = enr;
+    s.creationDate = r->value(QStringLiteral("UTIL_date_creation")).toDate();
+    s.code = r->value(kCode).toString();
+    s.login = r->value(kLogin).toString();
+    s.name = r->value(kName).toString();
+    s.level = r->isNull(kLevel) ? 0 : r->value(kLevel).toInt();
+    s.consultation = r->value(QStringLiteral("UTIL_consultation")).toBool();
+    s.modulesOnly = r->value(QStringLiteral("UTIL_modules_uniquement")).toBool();
+    s.sansFacturation = r->value(QStringLiteral("UTIL_sans_facturation")).toBool();
+    s.sansRemboursement = r->value(QStringLiteral("UTIL_sans_remboursement")).toBool();
+    s.inactive = r->value(QStringLiteral("UTIL_inactif")).toBool();
+    return s;
+}
+
+SheetCheck UserAdmin::check(const UserSheet& sheet) const {
+    const data::Dialect& d = conn_.dialect();
+    const int actor = current_.level;
+
+    if (!canManageUsers(actor))
+        return {QStringLiteral("Vous n'avez pas les droits pour gérer les utilisateurs."), kCode};
+    if (sheet.enr != 0) {
+        bool found = false;
+        const int stored = storedLevel(conn_, sheet.enr, &found);
+        if (found && !canGrant(actor, stored))
+            return {QStringLiteral("Vous ne pouvez pas modifier un utilisateur du groupe « %1 ».")
+                        .arg(levelCaption(stored)),
+                    kCode};
+    }
+
+    const QString code = sheet.code.trimmed();
+    if (code.isEmpty())
+        return {QStringLiteral("Le Code utilisateur est obligatoire !"), kCode};
+    // The column keeps 5 characters: two codes alike in those are the same code.
+    const int codeSize = usersTable().column(kCode)->size;
+    const QVariant sameCode =
+        conn_.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND %1 <> ?")
+                         .arg(d.ident(kEnr), d.ident(kTable), d.equalsNoCase(d.ident(kCode))),
+                     {code.left(codeSize), sheet.enr});
+    if (sameCode.isValid())
+        return {QStringLiteral("Le Code utilisateur est déjà utilisé !"), kCode};
+
+    const QString login = sheet.login.trimmed().toUpper();
+    if (login.isEmpty())
+        return {QStringLiteral("Le Nom de login est obligatoire !"), kLogin};
+    const int loginSize = usersTable().column(kLogin)->size;
+    const QVariant sameLogin =
+        conn_.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND %1 <> ?")
+                         .arg(d.ident(kEnr), d.ident(kTable), d.equalsNoCase(d.ident(kLogin))),
+                     {login.left(loginSize), sheet.enr});
+    if (sameLogin.isValid())
+        return {QStringLiteral("Le Nom de login est déjà utilisé !"), kLogin};
+
+    if (sheet.name.trimmed().isEmpty())
+        return {QStringLiteral("Le Nom de l'utilisateur est obligatoire !"), kName};
+    if (sheet.level == 0)
+        return {QStringLiteral("Le Groupe de l'utilisateur est obligatoire !"), kLevel};
+    if (!canGrant(actor, sheet.level))
+        return {QStringLiteral("Vous ne pouvez pas attribuer le groupe « %1 ».")
+                    .arg(levelCaption(sheet.level)),
+                kLevel};
+    if (sheet.passwordEdited && sheet.password != sheet.confirmation)
+        return {QStringLiteral("Les mots de passe entrés sont différents !\n"
+                               "Entrez le nouveau mot de passe dans les deux zones de texte."),
+                kPwd};
+    return {};
+}
+
+SheetCheck UserAdmin::save(UserSheet& sheet) {
+    SheetCheck result = check(sheet);
+    if (!result.ok()) {
+        messages_.timedMsgBox(result.message, core::MsgKind::Ok, core::MsgAnswer::Ok, kCheckTitle,
+                              30);
+        return result;
+    }
+    try {
+        data::Transaction tx = conn_.transaction();
+        std::optional<data::Record> loaded;
+        if (sheet.enr != 0)
+            loaded = data::Record::load(conn_, usersTable(), sheet.enr);
+        if (sheet.enr != 0 && !loaded)
+            throw data::DbError(QStringLiteral("L'utilisateur n'existe plus."));
+        data::Record r = loaded ? *loaded : data::Record(usersTable());
+
+        data::setFieldFromControl(r, kCode, sheet.code);
+        data::setFieldFromControl(r, kLogin, sheet.login.trimmed().toUpper());
+        data::setFieldFromControl(r, kName, sheet.name);
+        r.setValue(kLevel, sheet.level);
+        r.setValue(QStringLiteral("UTIL_date_creation"),
+                   sheet.creationDate.isValid() ? QVariant(sheet.creationDate) : QVariant());
+        r.setValue(QStringLiteral("UTIL_inactif"), sheet.inactive);
+        r.setValue(QStringLiteral("UTIL_sans_facturation"), sheet.sansFacturation);
+        r.setValue(QStringLiteral("UTIL_sans_remboursement"), sheet.sansRemboursement);
+        r.setValue(QStringLiteral("UTIL_consultation"), sheet.consultation);
+        r.setValue(QStringLiteral("UTIL_modules_uniquement"), sheet.modulesOnly);
+
+        if (sheet.passwordEdited) {
+            r.setValue(kPwd, sheet.password.isEmpty()
+                                 ? QVariant()
+                                 : QVariant(data::hashPassword(sheet.password)));
+        } else {
+            // Left as loaded: the stored password stays, a clear one from an older version is
+            // replaced by its hash.
+            const QString stored = r.value(kPwd).toString();
+            if (!stored.isEmpty() && !data::isPasswordHash(stored))
+                r.setValue(kPwd, data::hashPassword(stored));
+        }
+        r.save(conn_);
+        tx.commit();
+        sheet.enr = r.enr();
+    } catch (const data::DbError& e) {
+        result = {QStringLiteral("Attention !\nLa validation n'a pas été effectuée"), kCode};
+        messages_.timedMsgBox(result.message, core::MsgKind::Ok, core::MsgAnswer::Ok,
+                              QStringLiteral("Erreur"), 30);
+        return result;
+    }
+
+    if (sheet.enr == current_.enr) {
+        current_.name = sheet.name.trimmed();
+        current_.sansFacturation = sheet.sansFacturation;
+        current_.sansRemboursement = sheet.sansRemboursement;
+        current_.consultation = sheet.consultation;
+        current_.modulesOnly = sheet.modulesOnly;
+    }
+    return result;
+}
+
+UserAdmin::DeleteOutcome UserAdmin::remove(qint64 enr) {
+    const data::Dialect& d = conn_.dialect();
+    const std::optional<UserSheet> target = load(enr);
+    if (!target || enr == current_.enr ||
+        target->login.trimmed().compare(current_.login, Qt::CaseInsensitive) == 0)
+        return DeleteOutcome::Refused;
+    const qint64 users =
+        conn_.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(d.ident(kTable))).toLongLong();
+    if (users <= 1)
+        return DeleteOutcome::Refused;
+    if (!canGrant(current_.level, effectiveLevel(target->level))) {
+        messages_.timedMsgBox(QStringLiteral("Vous ne pouvez pas supprimer un utilisateur du "
+                                             "groupe « %1 ».")
+                                  .arg(levelCaption(target->level)),
+                              core::MsgKind::Ok, core::MsgAnswer::Ok, kCheckTitle, 30);
+        return DeleteOutcome::Refused;
+    }
+
+    // Asked before anything is touched: no transaction stays open while the question waits.
+    const core::MsgAnswer answer = messages_.timedMsgBox(
+        QStringLiteral("Voulez-vous supprimer l'utilisateur ?"), core::MsgKind::YesNo,
+        core::MsgAnswer::No, QStringLiteral("Suppression d'un enregistrement"), 30);
+    if (answer != core::MsgAnswer::Yes)
+        return DeleteOutcome::Declined;
+
+    data::Transaction tx = conn_.transaction();
+    conn_.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(d.ident(kTable), d.ident(kEnr)),
+               {enr});
+    tx.commit();
+    return DeleteOutcome::Deleted;
+}
+
+bool verifyIncomePassword(data::Connection& conn, const QString& storedPassword,
+                          const QString& typed) {
+    if (storedPassword.isEmpty())
+        return true;
+    bool legacyClear = false;
+    if (!data::verifyPassword(typed, storedPassword, &legacyClear))
+        return false;
+    if (legacyClear) {
+        try {
+            const data::Dialect& d = conn.dialect();
+            conn.exec(QStringLiteral("UPDATE %1 SET %2 = ?")
+                          .arg(d.ident(QStringLiteral("LICENCE")), d.ident(QStringLiteral("PWD"))),
+                      {data::hashPassword(typed)});
+        } catch (const data::DbError&) {
+            // Replaced at the next check or at the next save of the options.
+        }
+    }
+    return true;
+}
+
+}  // namespace qm::app

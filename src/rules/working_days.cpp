@@ -1,0 +1,22 @@
+#include "rules/working_days.h"
+
+#include <QSet>
+
+#include "data/connection.h"
+#include "rules/db_support.h"
+#include "rules/public_holidays.h"
+
+namespace qm::rules {
+
+int workingDaysBetween(data::Connection& conn, const QString& from, const QString& to) {
+    const QDate first = dateFromText(from);
+    const QDate last = dateFromText(to);
+    if (!first.isValid() || !last.isValid())
+        return 0;
+    QSet<QDate> holidays;
+    data::Query q = conn.query(QStringLiteral("SELECT JOUR_FERIE_date FROM JOURS_FERIES"));
+    while (q.next()) holidays.insert(q.date(QStringLiteral("JOUR_FERIE_date")));
+    return workingDaysBetween(first, last, holidays);
+}
+
+}  // namespace qm::rules

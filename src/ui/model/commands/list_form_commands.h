@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+#include "data/locks.h"
+
+namespace qm::core {
+class Clock;
+class MessageService;
+}  // namespace qm::core
+
+namespace qm::data {
+class Connection;
+}
+
+namespace qm::ui {
+
+// A form that keeps one table with a list and a record sheet (articles, commissions, the robot
+// editor), as its commands reach it.
+class ListForm {
+public:
+    virtual ~ListForm() = default;
+    virtual QString caption() const = 0;
+    // Validation: an empty error accepts the record; `itemKey` names the item to focus.
+    virtual void onControle(QString& error, QString& itemKey) = 0;
+    // Reloads the list and reselects the record of the state's key.
+    virtual void onQuery() = 0;
+    virtual void onMenuRefresh() = 0;
+    // Fills the sheet with the record of that key, or empties it for an empty text.
+    virtual void onSmartUI2Display(const QString& enr) = 0;
+    // 1 the list, 2 the sheet, 3 the preview.
+    virtual void showTab(int tab) = 0;
+    virtual void focusSheetItem(const QString& key) = 0;
+    virtual void focusSheet() {}
+    // Commits the value of the item being typed into, before a save reads the sheet.
+    virtual void commitPendingEdit() {}
+    // The sheet's items: each key a column of the table, each value as the item holds it.
+    virtual QList<QPair<QString, QVariant>> sheetValues() const = 0;
+    // The list drawn into the preview under the form's caption, printed, saved as PDF.
+    virtual void previewList() {}
+    virtual void printPreview() {}
+    virtual void savePreviewAsPdf() {}
+    // The quit that asked to cancel this edit goes on ("ID_Quitter" to the dispatcher).
+    virtual void continueQuit() {}
+};
+
+// What the form keeps between commands.
+struct ListFormState {
+    QString mode;  // empty on the list, "ID_Nouveau", "ID_Modifier", "ID_Visualiser"
+    bool modified = false;
+    qint64 enr = 0;      // the record in the sheet; after a new record is saved, its key
+    data::Lock rowLock;  // held from "ID_Modifier" to save or cancel
+    QDateTime editStart;
+    int editCount = 0;    // Modifie_nombre when the modification began
+    int editSeconds = 0;  // Modifie_temps when the modification began
+    bool inEdit = false;  // the sheet's edit mark, looked for by the quit sequence
+};
+
+// The selected row of the list: its record key (0 for none, a heading or the totals line) and
+// the text that names it in messages.
+struct SelectedRow {
+    qint64 key = 0;
+    QString caption;
+};
+
+struct ListFormContext {
+    data::Connection& connection;
+    core::MessageService& messages;
+    const core::Clock& clock;
+    bool* quitInProgress = nullptr;  // the main window's quit flag
+    int timeoutSeconds = 30;         // TIMEOUT_app of the cancel question (0 counts as 30)
+    int listRows = 0;                // records in the list
+};
+
+// The edit protocol of the one-table list forms: opening an empty, duplicated, modified or
+// viewed record, the row lock of a modification, validation, the save with its stamps under
+// the save lock, deletion after confirmation, refresh, preview and the cancel question.
+class ListFormCommands {
+public:
+    // The table the form edits and the sheet item focused when the sheet opens.
+    ListFormCommands(QString table, QString focusItem);
+
+    void handle(const QString& command, const SelectedRow& selected, ListForm& form,
+                ListFormState& state, ListFormContext& context);
+
+private:
+    void cancel(ListForm& form, ListFormState& state, ListFormContext& context);
+    void save(ListForm& form, ListFormState& state, ListFormContext& context);
+    void remove(const SelectedRow& selected, ListForm& form, ListFormState& state,
+                ListFormContext& context);
+    bool beginModification(const SelectedRow& selected, ListFormState& state,
+                           ListFormContext& context);
+    void openSheet(ListForm& form, ListFormState& state, ListFormContext& context);
+
+    QString table_;
+    QString focusItem_;
+};
+
+}  // namespace qm::ui

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "ui/model/commands/command_modes.h"
+#include "ui/model/panel/panel_item.h"
+
+namespace qm::core {
+class MessageService;
+}
+
+namespace qm::ui {
+
+// What a form's entry check found: the message, the field to focus and, on activity sheets, the
+// record page that holds it.
+struct ControlResult {
+    bool ok = true;
+    QString error;  // sErr
+    QString key;    // sKey
+    int page = 0;   // iNewTab; 0 on forms without pages
+};
+
+// The window interface that every hosted list, settings and activity form answers by name: the
+// dispatcher, the frame, the lists and the side bars call these members. A form overrides what it
+// needs; the others do nothing. Also the form's own frame state: caption, navigator id (the Tag)
+// and mode (the selected main tab), so that logic and tests run without widgets.
+class SheetBase : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Kind { List, Settings, Activity };
+
+    explicit SheetBase(QObject* parent = nullptr);
+    ~SheetBase() override;
+
+    virtual Kind kind() const { return Kind::List; }
+
+    // The caption names the form's per-user settings key.
+    QString caption() const { return caption_; }
+    void setCaption(const QString& caption) { caption_ = caption; }
+    int navigatorId() const { return navigatorId_; }
+    void setNavigatorId(int id) { navigatorId_ = id; }
+
+    FormMode mode() const { return mode_; }
+    // Forms with a query or chart tab have a fourth mode.
+    bool hasFourthTab() const { return fourthTab_; }
+    void setHasFourthTab(bool on) { fourthTab_ = on; }
+    // Selects a main tab; a mode the form does not have is refused. The same mode changes nothing.
+    bool setMode(FormMode mode, Origin origin = Origin::Program);
+
+    // The sheet interface. sLog: the command came with the e-mail flag.
+    virtual void onMenuAction(const QString& ID_Tool, bool sLog = false);
+    virtual void onMenuRefresh();
+    // True when the entry is right; otherwise sErr says why and sKey names the field to focus.
+    virtual bool onControle(QString& sErr, QString& sKey);
+    virtual void onQuery();
+    virtual void onSmartUI2Display(const QString& sEnr);
+    virtual void onWord();
+    virtual void onSendEmail(const QString& sMessageBody, bool bBrouillons, bool bAccuseReception,
+                             bool bAccuseLecture);
+    virtual void onEdition();
+    virtual void onTarifInit(bool bDisplay);
+    virtual void onfaColSort(int Col);
+
+    // Runs the form's check as a save does.
+    virtual ControlResult control();
+    // The check, and on a fault its message titled "Contrôle de la saisie" (30 seconds) and the
+    // faulty field's focus asked for. True when the entry is right.
+    bool checkEntry(core::MessageService& messages);
+
+signals:
+    void modeChanged(qm::ui::FormMode mode, qm::ui::Origin origin);
+    // The view puts the keyboard focus on the item of that key.
+    void fieldFocusRequested(const QString& key);
+
+protected:
+    // After a change of mode: a form sets its commands for the new mode here.
+    virtual void onModeChanged(FormMode previous, Origin origin);
+
+private:
+    QString caption_;
+    int navigatorId_ = 0;
+    FormMode mode_ = ListMode;
+    bool fourthTab_ = false;
+};
+
+// An activity sheet: its record is shown on several pages, and its check names the page of the
+// faulty field.
+class ActivitySheetBase : public SheetBase {
+    Q_OBJECT
+
+public:
+    explicit ActivitySheetBase(QObject* parent = nullptr);
+
+    Kind kind() const override { return Kind::Activity; }
+
+    // The record pages, from 1; 0 when the sheet has none.
+    int page() const { return page_; }
+    int pageCount() const { return pageCount_; }
+    void setPageCount(int count);
+    // Refused outside 1 to pageCount(); the same page changes nothing.
+    bool setPage(int page, Origin origin = Origin::Program);
+
+    using SheetBase::onControle;
+    // iTab: the page shown; iNewTab: the page to show for the faulty field (left as iTab when
+    // the fault is on the page shown).
+    virtual bool onControle(int iTab, int& iNewTab, QString& sErr, QString& sKey);
+    bool onControle(QString& sErr, QString& sKey) override;
+
+    // A fault on another page brings that page forward.
+    ControlResult control() override;
+
+signals:
+    void pageChanged(int page, qm::ui::Origin origin);
+
+private:
+    int page_ = 0;
+    int pageCount_ = 0;
+};
+
+}  // namespace qm::ui

@@ -1,0 +1,130 @@
+#include "ui/widgets/timed_msg_box.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include "ui/model/frame/timed_message.h"
+
+namespace qm::ui {
+
+using core::MsgAnswer;
+
+namespace {
+
+QMessageBox::StandardButton standardButton(MsgAnswer answer) {
+    switch (answer) {
+        case MsgAnswer::Cancel:
+            return QMessageBox::Cancel;
+        case MsgAnswer::Yes:
+            return QMessageBox::Yes;
+        case MsgAnswer::No:
+            return QMessageBox::No;
+        case MsgAnswer::Ok:
+        case MsgAnswer::None:
+            break;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon icon(MsgIcon icon) {
+    switch (icon) {
+        case MsgIcon::Exclamation:
+            return QMessageBox::Warning;
+        case MsgIcon::Information:
+            return QMessageBox::Information;
+        case MsgIcon::Question:
+            return QMessageBox::Question;
+        case MsgIcon::Stop:
+            break;
+    }
+    return QMessageBox::Critical;
+}
+
+}  // namespace
+
+TimedMsgBox::TimedMsgBox(QWidget* owner, QObject* parent) : QObject(parent), owner_(owner) {}
+
+core::MsgResult TimedMsgBox::ask(const core::MsgRequest& request) {
+    const TimedMessageLayout layout = timedMessageLayout(request);
+
+    // On the heap: an owner closed while the box is open takes the box with it.
+    QPointer<QMessageBox> box = new QMessageBox(owner_);
+    box->setWindowTitle(request.title);
+    box->setIcon(icon(layout.icon));
+    box->setTextFormat(Qt::PlainText);
+    box->setText(layout.seconds > 0
+                     ? countdownText(request.text, layout.pressedAtZero, layout.seconds)
+                     : request.text);
+    for (MsgAnswer answer : layout.buttons) {
+        box->addButton(standardButton(answer))->setText(messageButtonCaption(answer));
+    }
+    box->setDefaultButton(standardButton(layout.focused));
+    if (layout.buttons.contains(MsgAnswer::Cancel)) {
+        box->setEscapeButton(standardButton(MsgAnswer::Cancel));
+    } else if (layout.buttons.size() == 1) {
+        box->setEscapeButton(standardButton(layout.buttons.first()));
+    }
+
+    // The countdown belongs to this box alone: its timer, its ticks, its timed-out flag.
+    bool timedOut = false;
+    int ticks = 0;
+    auto* timer = new QTimer(box);
+    if (layout.seconds > 0) {
+        timer->setInterval(tickMs_);
+        QMessageBox* shown = box;
+        connect(timer, &QTimer::timeout, shown, [&, shown, timer] {
+            ++ticks;
+            const int left = layout.seconds - ticks;
+            shown->setText(countdownText(request.text, layout.pressedAtZero, left));
+            emit boxTicked(shown, left);
+            if (ticks < layout.seconds)
+                return;
+            timer->stop();
+            timedOut = true;
+            QAbstractButton* button = shown->button(standardButton(layout.pressedAtZero));
+            button->setFocus();
+            QCoreApplication::processEvents();
+            // The user may have answered meanwhile.
+            if (box && shown->isVisible())
+                button->click();
+        });
+        timer->start();
+    }
+    QMessageBox* shown = box;
+    QTimer::singleShot(0, box, [this, shown] { emit boxShown(shown); });
+    box->exec();
+
+    MsgAnswer clicked = MsgAnswer::None;
+    if (box) {
+        timer->stop();
+        switch (box->standardButton(box->clickedButton())) {
+            case QMessageBox::Ok:
+                clicked = MsgAnswer::Ok;
+                break;
+            case QMessageBox::Cancel:
+                clicked = MsgAnswer::Cancel;
+                break;
+            case QMessageBox::Yes:
+                clicked = MsgAnswer::Yes;
+                break;
+            case QMessageBox::No:
+                clicked = MsgAnswer::No;
+                break;
+            default:
+                break;
+        }
+        delete box.data();
+    }
+
+    core::MsgResult result;
+    result.timedOut = timedOut;
+    // Closed without a button (the box went with its owner): what the countdown would give.
+    result.answer = clicked == MsgAnswer::None ? layout.pressedAtZero : clicked;
+    return result;
+}
+
+}  // namespace qm::ui

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+
+#include "core/services/status_service.h"
+#include "ui/widgets/status_bar.h"
+
+using namespace qm::ui;
+
+namespace {
+
+bool shown(QWidget* widget) {
+    return widget->isVisibleTo(widget->parentWidget());
+}
+
+TEST(WidgetsStatusBar, ShowsProgressAndMessagesAndLetsEventsRun) {
+    StatusBar bar;
+    bar.show();
+    EXPECT_EQ(bar.messageLabel()->text(), QString::fromUtf8(" Prêt"));
+    EXPECT_FALSE(shown(bar.progressBar()));
+
+    // Long loops repaint and answer the user inside the progress calls.
+    bool ran = false;
+    QTimer::singleShot(0, &bar, [&] { ran = true; });
+    bar.showProgress(10, QStringLiteral("Requête en cours"));
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(shown(bar.progressBar()));
+    EXPECT_EQ(bar.progressLabel()->text(), QStringLiteral(" Requête en cours "));
+    EXPECT_FALSE(shown(bar.messageLabel()));
+    bar.showProgress(50);
+    EXPECT_EQ(bar.progressBar()->value(), 50);
+    EXPECT_EQ(bar.progressLabel()->text(), QStringLiteral(" Requête en cours "));
+
+    ran = false;
+    QTimer::singleShot(0, &bar, [&] { ran = true; });
+    bar.showStatusMessage();
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(shown(bar.progressBar()));
+    EXPECT_TRUE(shown(bar.messageLabel()));
+    EXPECT_EQ(bar.messageLabel()->text(), QString::fromUtf8(" Prêt"));
+
+    bar.model().countOpenModule(true);
+    const ListCounts counts{13, 1, 12};
+    bar.model().showRecordCount(&counts);
+    EXPECT_EQ(bar.moduleLabel()->text(), QStringLiteral(" 1 "));
+    EXPECT_TRUE(shown(bar.moduleLabel()));
+    EXPECT_EQ(bar.lineLabel()->text(), QStringLiteral(" Ligne  1 sur 12 "));
+    EXPECT_EQ(bar.recordsLabel()->text(), QStringLiteral(" 12 enregistrements "));
+    bar.model().showRecordCount(nullptr);
+    EXPECT_FALSE(shown(bar.lineLabel()));
+    EXPECT_FALSE(shown(bar.recordsLabel()));
+}
+
+TEST(WidgetsStatusBar, BusyIsTheWaitCursorAndNests) {
+    StatusBar bar;
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    {
+        qm::core::BusyScope outer(bar);
+        qm::core::BusyScope inner(bar);
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        EXPECT_EQ(bar.busyDepth(), 2);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // An end without a start restores nothing that others set.
+    bar.setBusy(false);
+    EXPECT_EQ(bar.busyDepth(), 0);
+    // A bar that goes away gives the pointer back.
+    {
+        StatusBar other;
+        other.setBusy(true);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
