@@ -2,8 +2,11 @@
 // participants and payment lines) written through the data layer, then the activity list of one
 // year and a balance aggregate, each also run by the raw engine on the same file.
 //
-//   qm_data_layer_bench [--benchmark_*]      QM_BENCH_DIR=<folder> keeps the databases there.
+//   qm_data_layer_bench [--benchmark_*]
+//   QM_BENCH_TARGET=<empty folder | postgresql://… of an empty database> runs there instead of a
+//   temporary SQLite folder; the raw engine is then SQLite's C API or libpq.
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <QCoreApplication>
@@ -85,6 +88,8 @@ void fill() {
     }
     tx.commit();
     gFillSeconds = timer.elapsed() / 1000.0;
+    // The server plans from statistics, which its background worker would gather a little later.
+    if (gTarget.isPostgres()) gConn->exec(QStringLiteral("ANALYZE"));
 }
 
 void BM_ListOneActivityYear_DataLayer(benchmark::State& state) {
@@ -102,30 +107,88 @@ void BM_ListOneActivityYear_DataLayer(benchmark::State& state) {
     }
 }
 
-void BM_ListOneActivityYear_RawEngine(benchmark::State& state) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(gTarget.gestionPath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    // The same page cache as the data layer's connection, so only the layer's own cost differs.
-    sqlite3_exec(db, "PRAGMA cache_size = -65536; PRAGMA mmap_size = 268435456", nullptr, nullptr,
-                 nullptr);
-    const QByteArray sql = kListSql.toUtf8();
-    for (auto _ : state) {
+// The same SQL run by the engine's own client library, values as text.
+class RawEngine {
+public:
+    virtual ~RawEngine() = default;
+    // Runs the statement and reads every row: the sum of column `sumColumn`, the rows count.
+    virtual int run(const QByteArray& sql, const QList<QByteArray>& params, int sumColumn) = 0;
+};
+
+class RawSqlite : public RawEngine {
+public:
+    RawSqlite() {
+        sqlite3_open_v2(gTarget.gestionPath().toUtf8().constData(), &db_, SQLITE_OPEN_READONLY,
+                        nullptr);
+        // The same page cache as the data layer's connection, so only the layer's cost differs.
+        sqlite3_exec(db_, "PRAGMA cache_size = -65536; PRAGMA mmap_size = 268435456", nullptr,
+                     nullptr, nullptr);
+    }
+    ~RawSqlite() override { sqlite3_close(db_); }
+    int run(const QByteArray& sql, const QList<QByteArray>& params, int sumColumn) override {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, "Billetterie", -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 2, "2024-01-01", -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 3, "2025-01-01", -1, SQLITE_STATIC);
+        sqlite3_prepare_v2(db_, sql.constData(), -1, &st, nullptr);
+        for (int i = 0; i < params.size(); ++i)
+            sqlite3_bind_text(st, i + 1, params[i].constData(), -1, SQLITE_STATIC);
         int rows = 0;
         qint64 sum = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
-            sum += sqlite3_column_int64(st, 5);
-            benchmark::DoNotOptimize(sqlite3_column_text(st, 2));
+            sum += sqlite3_column_int64(st, sumColumn);
+            benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
             ++rows;
         }
         sqlite3_finalize(st);
-        state.counters["rows"] = rows;
+        benchmark::DoNotOptimize(sum);
+        return rows;
     }
-    sqlite3_close(db);
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+class RawPostgres : public RawEngine {
+public:
+    RawPostgres() {
+        pg_ = PQconnectdb(gTarget.postgresUri.toUtf8().constData());
+        PQclear(PQexec(pg_, "SET search_path = gestion"));
+    }
+    ~RawPostgres() override { PQfinish(pg_); }
+    int run(const QByteArray& sql, const QList<QByteArray>& params, int sumColumn) override {
+        // libpq numbers its placeholders.
+        QByteArray numbered;
+        int n = 0;
+        for (char c : sql)
+            numbered += c == '?' ? QByteArray("$") + QByteArray::number(++n) : QByteArray(1, c);
+        std::vector<const char*> values;
+        for (const QByteArray& p : params) values.push_back(p.constData());
+        PGresult* r = PQexecParams(pg_, numbered.constData(), int(values.size()), nullptr,
+                                   values.data(), nullptr, nullptr, 0);
+        const int rows = PQntuples(r);
+        qint64 sum = 0;
+        for (int i = 0; i < rows; ++i) {
+            sum += std::atoll(PQgetvalue(r, i, sumColumn));
+            benchmark::DoNotOptimize(PQgetvalue(r, i, 0));
+        }
+        PQclear(r);
+        benchmark::DoNotOptimize(sum);
+        return rows;
+    }
+
+private:
+    PGconn* pg_ = nullptr;
+};
+
+std::unique_ptr<RawEngine> rawEngine() {
+    if (gTarget.isPostgres())
+        return std::make_unique<RawPostgres>();
+    return std::make_unique<RawSqlite>();
+}
+
+void BM_ListOneActivityYear_RawEngine(benchmark::State& state) {
+    auto raw = rawEngine();
+    const QByteArray sql = kListSql.toUtf8();
+    for (auto _ : state)
+        state.counters["rows"] = raw->run(sql, {"Billetterie", "2024-01-01", "2025-01-01"}, 5);
 }
 
 void BM_BalanceAggregate_DataLayer(benchmark::State& state) {
@@ -135,22 +198,9 @@ void BM_BalanceAggregate_DataLayer(benchmark::State& state) {
 }
 
 void BM_BalanceAggregate_RawEngine(benchmark::State& state) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(gTarget.gestionPath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    // The same page cache as the data layer's connection, so only the layer's own cost differs.
-    sqlite3_exec(db, "PRAGMA cache_size = -65536; PRAGMA mmap_size = 268435456", nullptr, nullptr,
-                 nullptr);
+    auto raw = rawEngine();
     const QByteArray sql = kBalanceSql.toUtf8();
-    for (auto _ : state) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, "Billetterie", -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 2, "Billetterie", -1, SQLITE_STATIC);
-        if (sqlite3_step(st) == SQLITE_ROW)
-            benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
+    for (auto _ : state) raw->run(sql, {"Billetterie", "Billetterie"}, 0);
 }
 
 BENCHMARK(BM_ListOneActivityYear_DataLayer)->Unit(benchmark::kMillisecond);
@@ -163,12 +213,12 @@ BENCHMARK(BM_BalanceAggregate_RawEngine)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir temp;
-    const QString folder = qEnvironmentVariable("QM_BENCH_DIR", temp.path());
-    gTarget = DataTarget::from(folder);
+    gTarget = DataTarget::from(qEnvironmentVariable("QM_BENCH_TARGET", temp.path()));
     CreateOptions options;
     options.adminPassword = QStringLiteral("bench");
     gConn = createDatabase(gTarget, options);
     fill();
+    std::printf("Moteur : %s\n", gTarget.isPostgres() ? "PostgreSQL" : "SQLite");
     std::printf(
         "Remplissage : %d adhérents, %d inscriptions (avec participants et règlements) en %.1f s\n",
         kMembers, kRegistrations, gFillSeconds);
