@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace qm::ui {
+class Panel;
+}
+
+namespace qm::activity {
+
+// The three sheets a seasons window may have.
+enum class SeasonSheetLayout {
+    Usual,     // ceilings on counts and participation per family, adult and child
+    Trips,     // one count and one participation ceiling per period
+    Holidays,  // days and weeks granted, then the trips' two ceilings
+};
+
+// One seasons window: they differ only by these.
+struct SeasonsFormDef {
+    QString form;      // frmBilletterieSaisons
+    QString code;      // the SAISON_table written by the window
+    QString activity;  // the name in the caption
+    SeasonSheetLayout layout = SeasonSheetLayout::Usual;
+    int navigatorId = 0;  // 0: opened by no navigator entry
+    // The family-stay window leaves dates as typed when an item is left.
+    bool datesAsTyped = false;
+    // Holidays: the caption of the participation ceilings.
+    QString participationCaption;
+
+    // "Paramétrage des Saisons et Plafonds - " and the activity's name.
+    QString caption() const;
+};
+
+const QList<SeasonsFormDef>& seasonsForms();
+// The window of that form name (exact); null for none.
+const SeasonsFormDef* findSeasonsForm(const QString& form);
+const SeasonsFormDef* findSeasonsFormById(int navigatorId);
+
+// Builds the sheet of a seasons window: every keyed item is a SAISONS column, captions end with a
+// tab as the sheets write them, the date items drop a calendar down.
+void buildSeasonSheet(ui::Panel& sheet, const SeasonsFormDef& def);
+
+}  // namespace qm::activity
