@@ -197,4 +197,14 @@ bool DateRange::contains(const QDateTime& dateTime) const {
     return dateTime.isValid() && contains(dateTime.date());
 }
 
+QDate dateFromValue(const QVariant& value) {
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate();
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().date();
+    const QString s = value.toString().trimmed();
+    const QDate d = parseFrenchDate(s);
+    return d.isValid() ? d : fromIsoDate(s.left(10));
+}
+
 }  // namespace qm::core

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QTime>
+#include <QVariant>
 
 namespace qm::core {
 
@@ -25,6 +26,9 @@ QString toIsoTime(const QTime& time);
 // Their reading back; invalid when the text is not in that shape. A date-time also reads with
 // a 'T' between date and time, and a date alone as midnight. Date-times are local times.
 QDate fromIsoDate(const QString& text);
+// A day from a value as lists and filters hold it: a date, a date and time, or a text typed the
+// French way or stored the ISO way. Invalid when none reads.
+QDate dateFromValue(const QVariant& value);
 QDateTime fromIsoDateTime(const QString& text);
 QTime fromIsoTime(const QString& text);
 

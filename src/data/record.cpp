@@ -384,8 +384,13 @@ QString valueText(const QVariant& value) {
             return core::formatGeneral(value.toDouble());
         case QMetaType::QDate:
             return core::formatFrenchDate(value.toDate());
-        case QMetaType::QDateTime:
-            return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        case QMetaType::QDateTime: {
+            // A moment at midnight reads as its day, as the general date format writes it.
+            const QDateTime dt = value.toDateTime();
+            if (dt.time() == QTime(0, 0))
+                return core::formatFrenchDate(dt.date());
+            return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        }
         case QMetaType::QTime:
             return value.toTime().toString(QStringLiteral("HH:mm:ss"));
         default:

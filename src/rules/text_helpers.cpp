@@ -1,5 +1,7 @@
 #include "rules/text_helpers.h"
 
+#include "data/record.h"
+
 #include "core/dates.h"
 #include "core/french_format.h"
 #include "core/text.h"
@@ -61,32 +63,7 @@ qint64 wholeNumberOf(const QVariant& value) {
 }  // namespace
 
 QString generalText(const QVariant& value) {
-    if (!value.isValid() || value.isNull()) {
-        return QString();
-    }
-    if (value.metaType() == QMetaType::fromType<Money>()) {
-        return core::formatGeneral(value.value<Money>());
-    }
-    switch (value.metaType().id()) {
-        case QMetaType::Bool:
-            return value.toBool() ? QStringLiteral("Vrai") : QStringLiteral("Faux");
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return core::formatGeneral(value.toDouble());
-        case QMetaType::QDate:
-            return core::formatFrenchDate(value.toDate());
-        case QMetaType::QTime:
-            return value.toTime().toString(QStringLiteral("HH:mm:ss"));
-        case QMetaType::QDateTime: {
-            const QDateTime dt = value.toDateTime();
-            if (dt.time() == QTime(0, 0)) {
-                return core::formatFrenchDate(dt.date());
-            }
-            return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-        }
-        default:
-            return value.toString();
-    }
+    return data::valueText(value);
 }
 
 QString sqlQuote(const QVariant& value, const QString& quote) {

@@ -12,18 +12,6 @@ using core::Money;
 
 namespace {
 
-QDate dateOf(const QVariant& v) {
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    const QString s = v.toString().trimmed();
-    QDate d = core::parseFrenchDate(s);
-    if (!d.isValid())
-        d = core::fromIsoDate(s.left(10));
-    return d;
-}
-
 QDateTime dateTimeOf(const QVariant& v) {
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime();
@@ -188,7 +176,7 @@ void ListData::setValue(int row, int c, const QVariant& value) {
                 return setMoney(row, c, Money::fromDouble(value.toDouble()));
             return setMoney(row, c, Money::fromUnits(value.toLongLong()));
         case ListColumnType::Date:
-            return setDate(row, c, dateOf(value));
+            return setDate(row, c, core::dateFromValue(value));
         case ListColumnType::DateTime: {
             const QDateTime dt = dateTimeOf(value);
             if (!dt.isValid())

@@ -1,8 +1,10 @@
 #include "ui/model/loader/grid_loader.h"
 
 #include <QRegularExpression>
+
 #include <QUrl>
 #include <algorithm>
+#include "core/dates.h"
 
 #include "core/money.h"
 #include "core/services/macro_runner.h"
@@ -81,16 +83,6 @@ bool isZeroLike(const QVariant& v) {
 bool isEmptyFilterValue(const QVariant& v) {
     return !v.isValid() || v.isNull() ||
            (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
-}
-
-QDate filterDate(const QVariant& v) {
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    const QString s = v.toString().trimmed();
-    QDate d = core::parseFrenchDate(s);
-    return d.isValid() ? d : core::fromIsoDate(s.left(10));
 }
 
 // The filter value bound as the column stores it: exact money, whole numbers, 0/1.
@@ -252,9 +244,9 @@ GridQuery buildGridQuery(const GridLoadRequest& request) {
                 q.binds << f.range->from << f.range->to;
             } else if (isEmptyFilterValue(f.value)) {
                 conditions << QStringLiteral("%1 IS NULL").arg(e);
-            } else if (isDate && filterDate(f.value).isValid()) {
+            } else if (isDate && core::dateFromValue(f.value).isValid()) {
                 // A day, so that a date-and-time column matches the whole day too.
-                const core::DateRange day = core::DateRange::day(filterDate(f.value));
+                const core::DateRange day = core::DateRange::day(core::dateFromValue(f.value));
                 conditions << QStringLiteral("(%1 >= ? AND %1 < ?)").arg(e);
                 q.binds << day.from << day.to;
             } else {
@@ -294,7 +286,8 @@ bool filterValueMatches(const QVariant& value, const QVariant& filterValue) {
         return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime;
     };
     if (isDateType(value) || isDateType(filterValue))
-        return filterDate(value).isValid() && filterDate(value) == filterDate(filterValue);
+        return core::dateFromValue(value).isValid() &&
+               core::dateFromValue(value) == core::dateFromValue(filterValue);
     auto amount = [](const QVariant& v) -> std::optional<Money> {
         if (v.typeId() == qMetaTypeId<Money>())
             return v.value<Money>();
