@@ -1,5 +1,7 @@
 #include "activity/participants.h"
 
+#include "rules/states.h"
+
 #include <QList>
 
 #include "activity/registration_mapping.h"
@@ -28,19 +30,6 @@ struct Person {
     QVariant dependant;  // children only
     QVariant situation;
 };
-
-QString genreText(const QVariant& code) {
-    switch (code.isNull() ? 0 : code.toInt()) {
-        case 1:
-            return QStringLiteral("Monsieur");
-        case 2:
-            return QStringLiteral("Madame");
-        case 3:
-            return QStringLiteral("Mademoiselle");
-        default:
-            return {};
-    }
-}
 
 Person personOf(const data::Query& q, const char* prefix, const char* tag, const char* type,
                 const char* table) {
@@ -71,7 +60,7 @@ void fillRow(ActivityContext& ctx, ui::Panel& panel, int n, const Person& person
         check->setVisible(true);
         check->setCaption(person.prenoms + QLatin1Char(' ') + person.nom);
     }
-    set("genre", genreText(person.genre),
+    set("genre", rules::titleText(person.genre),
         person.genre.isNull() ? QString() : person.genre.toString());
     set("nom", person.nom);
     set("prenoms", person.prenoms);

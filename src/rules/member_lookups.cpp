@@ -1,5 +1,7 @@
 #include "rules/member_lookups.h"
 
+#include "rules/states.h"
+
 #include "core/text.h"
 #include "data/connection.h"
 #include "rules/db_support.h"
@@ -19,16 +21,8 @@ QVariant memberColumn(data::Connection& conn, const QString& member, const char*
 }
 
 QString titleOf(const QVariant& genre) {
-    switch (genre.isNull() ? 0 : genre.toInt()) {
-        case 1:
-            return QStringLiteral("Monsieur");
-        case 2:
-            return QStringLiteral("Madame");
-        case 3:
-            return QStringLiteral("Mademoiselle");
-        default:
-            return QStringLiteral(" ");
-    }
+    const QString title = titleText(genre);
+    return title.isEmpty() ? QStringLiteral(" ") : title;
 }
 
 }  // namespace

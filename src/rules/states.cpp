@@ -73,4 +73,17 @@ QString numberList(int highestInstalment) {
     return list;
 }
 
+QString titleText(const QVariant& code) {
+    switch (code.isNull() ? 0 : code.toInt()) {
+        case 1:
+            return QStringLiteral("Monsieur");
+        case 2:
+            return QStringLiteral("Madame");
+        case 3:
+            return QStringLiteral("Mademoiselle");
+        default:
+            return {};
+    }
+}
+
 }  // namespace qm::rules

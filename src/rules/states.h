@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 namespace qm::rules {
 
@@ -17,6 +18,8 @@ QString orderStateCode(const QString& label);  // exact label; anything else is 
 QString stateList(bool orderStates);
 QString periodicityList();
 QString civilityList();
+// The title of a title code: 1 "Monsieur", 2 "Madame", 3 "Mademoiselle", empty for any other.
+QString titleText(const QVariant& code);
 // An empty entry, then 1 to the highest number of instalments (the ECHEANCE_nombre setting,
 // 12 when it is empty or 0).
 QString numberList(int highestInstalment);
