@@ -1,6 +1,7 @@
 #include "activity/participants.h"
 
 #include "rules/states.h"
+#include "ui/model/dates/date_services.h"
 
 #include <QList>
 
@@ -133,12 +134,7 @@ void tell(ActivityContext& ctx, const QString& text) {
 }  // namespace
 
 QString AgeBracketCaption(const QDate& birth, const QDate& at) {
-    if (!birth.isValid() || !at.isValid())
-        return {};
-    const int n = core::ageAt(birth, at);
-    if (n <= 0)
-        return QStringLiteral("Moins de 1 an");
-    return QString::number(n) + (n >= 2 ? QStringLiteral(" ans") : QStringLiteral(" an"));
+    return ui::ageBracketCaption(birth, at);
 }
 
 ParticipantsResult LoadParticipantsPanel(ActivityContext& ctx, ui::Panel& panel,
