@@ -124,6 +124,7 @@ std::optional<UserSheet> UserAdmin::load(qint64 enr) const {
     s.sansFacturation = r->value(QStringLiteral("UTIL_sans_facturation")).toBool();
     s.sansRemboursement = r->value(QStringLiteral("UTIL_sans_remboursement")).toBool();
     s.inactive = r->value(QStringLiteral("UTIL_inactif")).toBool();
+    s.hasPassword = !r->value(kPwd).toString().isEmpty();
     return s;
 }
 

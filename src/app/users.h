@@ -47,6 +47,7 @@ struct UserSheet {
     // The two password items. The stored password is never shown: while passwordEdited is false
     // the stored password stays. Edited, both empty means no password.
     bool passwordEdited = false;
+    bool hasPassword = false;  // as loaded: a password is stored
     QString password;
     QString confirmation;
     bool consultation = false;

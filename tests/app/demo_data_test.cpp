@@ -1,0 +1,139 @@
+#include "app/demo/demo_data.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "app/ini_user_settings.h"
+#include "app/login.h"
+#include "app/menus.h"
+#include "app/service_password.h"
+#include "core/services/clock.h"
+#include "data/connection.h"
+#include "data/schema/create_database.h"
+#include "rules/family.h"
+
+using namespace qm::app;
+using namespace qm::app::demo;
+
+namespace {
+
+const QDate kToday(2025, 3, 14);
+
+class DemoData : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new QTemporaryDir;
+        folder_ = QDir(dir_->path()).filePath(QStringLiteral("demo-data"));
+        result_ = buildDemoData(folder_, kToday);
+    }
+    static void TearDownTestSuite() {
+        delete dir_;
+        dir_ = nullptr;
+    }
+    std::unique_ptr<qm::data::Connection> open() {
+        return qm::data::Connection::open(qm::data::DataTarget::from(folder_));
+    }
+
+    static QTemporaryDir* dir_;
+    static QString folder_;
+    static DemoResult result_;
+};
+
+QTemporaryDir* DemoData::dir_ = nullptr;
+QString DemoData::folder_;
+DemoResult DemoData::result_;
+
+}  // namespace
+
+TEST_F(DemoData, MakesAFolderThatVerifies) {
+    ASSERT_TRUE(result_.ok) << qPrintable(result_.message);
+    EXPECT_TRUE(result_.created);
+    auto conn = open();
+    EXPECT_TRUE(conn->isComptaOpen());
+    QStringList problems;
+    EXPECT_TRUE(qm::data::verifyDatabase(*conn, &problems)) << qPrintable(problems.join('\n'));
+    for (const QString& file :
+         {demoInstallationFile(folder_), demoUserSettingsFile(folder_), demoNoteFile(folder_)})
+        EXPECT_GT(QFileInfo(file).size(), 0) << qPrintable(file);
+}
+
+TEST_F(DemoData, EachDemoUserLogsInAtTheirLevel) {
+    ASSERT_TRUE(result_.ok);
+    auto conn = open();
+    QList<int> seen;
+    for (const DemoUser& u : demoUsers()) {
+        const LoginResult r = checkLogin(*conn, u.login.toLower(), kDemoPassword);
+        ASSERT_TRUE(r.accepted) << qPrintable(u.login);
+        EXPECT_EQ(r.user.level, u.level) << qPrintable(u.login);
+        EXPECT_FALSE(r.passwordRehashed) << "stored hashed";
+        EXPECT_FALSE(checkLogin(*conn, u.login, QStringLiteral("mauvais")).accepted);
+        seen << r.user.level;
+    }
+    EXPECT_EQ(seen, (QList<int>{1, 2, 3, 4, 10, 15}));
+}
+
+TEST_F(DemoData, IncomesAreFoundThroughTheReferenceYears) {
+    ASSERT_TRUE(result_.ok);
+    auto conn = open();
+    qm::core::FixedClock clock(QDateTime(kToday, QTime(9, 0)));
+    // The reference year of a 2025 date is 2023, and the income rows carry that year.
+    EXPECT_EQ(qm::rules::referenceYearOf(*conn, clock, QStringLiteral("14/03/2025")),
+              QStringLiteral("2023"));
+    EXPECT_EQ(qm::rules::incomeBracket(*conn, clock, QStringLiteral("0001"), {}),
+              QStringLiteral("T3"));
+    EXPECT_EQ(qm::rules::incomeBracket(*conn, clock, QStringLiteral("0005"), {}),
+              QStringLiteral("T4"));
+
+    // Families of the current year; a ticketing season and an accounting year of 2025.
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM ENFANTS WHERE ENFANT_matricule = ? "
+                                          "AND ENFANT_annee = ?"),
+                           {QStringLiteral("0005"), 2025})
+                  .toInt(),
+              3);
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM SAISONS WHERE SAISON_table = ? "
+                                          "AND SAISON_annee = ?"),
+                           {QStringLiteral("Billetterie"), 2025})
+                  .toInt(),
+              2);
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM SPECTACLES s JOIN BILLETTERIES b "
+                                          "ON s.BILLETTERIE_id = b.Enr"))
+                  .toInt(),
+              5);
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT COMPTA_dossier FROM LICENCE")).toString(),
+              QStringLiteral("2025"));
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT DOSSIER_date_fin FROM compta.DOSSIERS WHERE "
+                                          "DOSSIER_exercice = ?"),
+                           {QStringLiteral("2025")})
+                  .toString(),
+              QStringLiteral("2025-12-31"));
+}
+
+TEST_F(DemoData, ServicePasswordAndUserSettingsComeWithTheFolder) {
+    ASSERT_TRUE(result_.ok);
+    EXPECT_EQ(verifyServicePassword(demoInstallationFile(folder_), kDemoServicePassword),
+              ServicePasswordCheck::Accepted);
+    EXPECT_EQ(verifyServicePassword(demoInstallationFile(folder_), QStringLiteral("autre")),
+              ServicePasswordCheck::Refused);
+    IniUserSettings settings(demoUserSettingsFile(folder_), QStringLiteral("accueil"));
+    EXPECT_TRUE(isSwitchOn(settings.value(kActivitesSection, QStringLiteral("Billetterie"))));
+}
+
+TEST_F(DemoData, AnExistingFolderIsLeftAlone) {
+    ASSERT_TRUE(result_.ok);
+    const qint64 before =
+        QFileInfo(QDir(folder_).filePath(QStringLiteral("Quilmera Gestion.sqlite")))
+            .lastModified()
+            .toMSecsSinceEpoch();
+    const DemoResult again = buildDemoData(folder_, kToday);
+    EXPECT_TRUE(again.ok);
+    EXPECT_FALSE(again.created);
+    auto conn = open();
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM UTILISATEURS")).toInt(), 6);
+    EXPECT_EQ(QFileInfo(QDir(folder_).filePath(QStringLiteral("Quilmera Gestion.sqlite")))
+                  .lastModified()
+                  .toMSecsSinceEpoch(),
+              before);
+}

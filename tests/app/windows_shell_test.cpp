@@ -1,0 +1,495 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
+
+#include "app/dispatch.h"
+#include "app/instance_lock.h"
+#include "app/quit_protocol.h"
+#include "app/windows/explorer.h"
+#include "app/windows/login_window.h"
+#include "app/windows/main_window.h"
+#include "app/windows/pages.h"
+#include "core/services/navigator.h"
+#include "data/connection.h"
+#include "data/schema/program_version.h"
+#include "data/schema/upgrade.h"
+#include "ui/model/frame/sheet_base.h"
+#include "ui/widgets/status_bar.h"
+#include "windows_test_session.h"
+
+using namespace qm::app;
+using namespace qm::app::windows;
+using qm::core::MsgAnswer;
+using qm::test::ShellSession;
+
+namespace {
+
+// Screenshots of the windows, kept where they can be looked at after the run.
+QString captureFolder() {
+    const QString folder = QDir::temp().filePath(QStringLiteral("quilmera-captures"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void settle() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+// A hosted form that records what reaches it; with its record in edit it answers the cancel
+// question as the sheets do.
+class RecordingForm : public qm::ui::SheetBase {
+public:
+    RecordingForm(ShellContext& context, const QString& caption) : ctx_(context) {
+        setCaption(caption);
+    }
+    void onMenuAction(const QString& command, bool email) override {
+        actions << command;
+        emails << email;
+        if (command == QLatin1String("ID_Annuler") &&
+            panel.tag().toString() == QLatin1String("X")) {
+            const CancelEditChoice c =
+                askCancelEdit(*ctx_.messages, caption(), ctx_.messageSeconds(), ctx_.quit);
+            if (c != CancelEditChoice::KeepEditing) {
+                panel.setTag({});
+                setMode(qm::ui::ListMode);
+            }
+        }
+    }
+    void onMenuRefresh() override { ++refreshes; }
+    void startEditing() {
+        setMode(qm::ui::SheetMode);
+        panel.setTag(QStringLiteral("X"));
+    }
+
+    QStringList actions;
+    QList<bool> emails;
+    int refreshes = 0;
+    qm::ui::Panel panel;
+
+private:
+    ShellContext& ctx_;
+};
+
+// Registers a recording form under a slot; `made` receives it when the window creates it.
+void addRecordingForm(FormRegistry& registry, const FormSlot& slot, const QString& caption,
+                      RecordingForm** made) {
+    registry.add(slot, [caption, made](ShellContext& c, QWidget* parent) {
+        auto* widget = new QWidget(parent);
+        auto* form = new RecordingForm(c, caption);
+        form->setParent(widget);
+        *made = form;
+        return HostedForm{widget, form, &form->panel};
+    });
+}
+
+}  // namespace
+
+TEST(WindowsLogin, RefusesAWrongPasswordThenLogsIn) {
+    ShellSession s;
+    LoginWindow w(
+        s.start.settings, QStringLiteral("POSTE1"), QStringLiteral("admin"),
+        [&s](const QString& l, const QString& p) { return checkLogin(*s.start.connection, l, p); },
+        s.messages);
+    EXPECT_TRUE(w.identityLabel()->text().startsWith(QStringLiteral("CSE de démonstration\n")));
+    EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("Login Quilmera ")));
+    w.show();
+    settle();
+    EXPECT_TRUE(w.grab().save(QDir(captureFolder()).filePath(QStringLiteral("login.png"))));
+
+    w.passwordEdit()->setText(QStringLiteral("faux"));
+    EXPECT_FALSE(w.connectNow());
+    ASSERT_EQ(s.messages.count(), 1);
+    EXPECT_EQ(s.messages.requests().back().text, kLoginRefused);
+    EXPECT_EQ(s.messages.requests().back().title, QStringLiteral("Login"));
+    EXPECT_TRUE(w.connectButton()->isEnabled());
+    EXPECT_EQ(w.loginEdit()->text(), QStringLiteral("admin"));
+
+    w.passwordEdit()->setText(QStringLiteral("demo"));
+    EXPECT_TRUE(w.connectNow());
+    EXPECT_EQ(w.result().user.level, 3);
+    EXPECT_EQ(w.result().user.login, QStringLiteral("ADMIN"));
+}
+
+struct LevelCase {
+    const char* login;
+    int level;
+    QStringList groups;
+    bool options;
+    bool upgrade;
+    bool macros;
+};
+
+void PrintTo(const LevelCase& c, std::ostream* os) {
+    *os << c.login;
+}
+
+class WindowsExplorer : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(WindowsExplorer, GroupsAndToolsFollowTheLevel) {
+    const LevelCase& c = GetParam();
+    ShellSession s;
+    ASSERT_TRUE(s.login(QString::fromUtf8(c.login)));
+    ASSERT_EQ(s.context.user.level, c.level);
+    MainWindow& w = s.open();
+    EXPECT_EQ(w.explorer()->groupKeys(), c.groups);
+    EXPECT_EQ(w.explorer()->caption(), QStringLiteral("Utilisateur :  ") + s.context.user.name);
+
+    qm::ui::Panel& band = w.menuBand();
+    EXPECT_EQ(band.item(QStringLiteral("ID_Options"))->isEnabled(), c.options);
+    EXPECT_EQ(band.item(QStringLiteral("ID_Accès"))->isEnabled(), c.options);
+    EXPECT_EQ(band.item(QStringLiteral("ID_UpdateMde"))->isVisible(), c.upgrade);
+    EXPECT_EQ(band.item(QStringLiteral("VBA_macros"))->isEnabled(), c.macros);
+    EXPECT_FALSE(band.item(QStringLiteral("ID_Aide"))->isVisible()) << "no help file";
+    EXPECT_FALSE(band.item(QStringLiteral("ID_Restore"))->isVisible());
+
+    // The demo users see ticketing among the modules, and the home page shows first; the
+    // accounting user starts on the accounting year.
+    bool ticketing = false;
+    for (const auto& [text, id] : w.explorer()->itemsOf(QStringLiteral("Gestion")))
+        ticketing = ticketing || (id == 1009 && text == QLatin1String("Billetterie"));
+    EXPECT_EQ(ticketing, c.level != 15);
+    EXPECT_EQ(w.explorer()->currentId(), c.level == 15 ? 6000 : 1);
+    EXPECT_EQ(w.loadedForms().size(), 1);
+
+    // A level without the tools cannot reach them by their keys either.
+    if (!c.options) {
+        w.ActiveApplication({}, QStringLiteral("ID_Options"));
+        w.ActiveApplication({}, QStringLiteral("ID_Accès"));
+        EXPECT_EQ(s.messages.count(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, WindowsExplorer,
+    ::testing::Values(LevelCase{"accueil", 1, {QStringLiteral("Gestion")}, false, false, false},
+                      LevelCase{"admin",
+                                3,
+                                {QStringLiteral("Gestion"), QStringLiteral("Compta"),
+                                 QStringLiteral("Paramétrage"), QStringLiteral("Tables")},
+                                true,
+                                true,
+                                false},
+                      LevelCase{"comptable", 15, {QStringLiteral("Compta")}, true, false, false}),
+    [](const auto& info) { return std::to_string(info.param.level); });
+
+TEST(WindowsExplorer, OpensEachGroupAndSavesScreenshots) {
+    ShellSession s;
+    ASSERT_TRUE(s.login(QStringLiteral("admin")));
+    MainWindow& w = s.open();
+    w.show();
+    settle();
+    const QString folder = captureFolder();
+    for (const QString& key : w.explorer()->groupKeys()) {
+        w.explorer()->setCurrentGroup(key);
+        QTreeWidget* tree = w.explorer()->tree(key);
+        ASSERT_TRUE(tree);
+        ASSERT_GT(tree->topLevelItemCount(), 0) << qPrintable(key);
+        tree->setCurrentItem(tree->topLevelItem(0));
+        settle();
+        EXPECT_EQ(w.explorer()->currentGroupKey(), key);
+        EXPECT_TRUE(w.explorer()->shownWindow()) << qPrintable(key);
+        const QString file = QDir(folder).filePath(QStringLiteral("main-%1.png").arg(key));
+        ASSERT_TRUE(w.grab().save(file)) << qPrintable(file);
+        EXPECT_GT(QFileInfo(file).size(), 1000);
+    }
+    // Each group's page was opened once and stays loaded.
+    EXPECT_EQ(w.loadedForms().size(), 4);
+    EXPECT_EQ(w.loadedForms().first(), (FormSlot{1, {}}));
+}
+
+TEST(WindowsDispatcher, RoutesRecordCommandsToTheSelectedForm) {
+    ShellSession s;
+    ASSERT_TRUE(s.login(QStringLiteral("admin")));
+    FormRegistry registry;
+    RecordingForm* ticketing = nullptr;
+    RecordingForm* members = nullptr;
+    RecordingForm* payments = nullptr;
+    addRecordingForm(registry, {1009, {}}, QStringLiteral("Billetterie"), &ticketing);
+    addRecordingForm(registry, {100, QStringLiteral("Liste")}, QStringLiteral("Adhérents"),
+                     &members);
+    addRecordingForm(registry, {100, QStringLiteral("Règlements")},
+                     QStringLiteral("Ventilation des règlements"), &payments);
+    MainWindow& w = s.open(&registry);
+
+    // On the home page a record command reaches nobody.
+    w.ActiveApplication({}, QStringLiteral("ID_Nouveau"));
+    EXPECT_FALSE(ticketing);
+
+    // A navigator id selects its item and sends nothing, whatever the action says.
+    w.ActiveApplication(QStringLiteral("1009"), QStringLiteral("ID_Nouveau"));
+    ASSERT_TRUE(ticketing);
+    EXPECT_EQ(w.explorer()->currentId(), 1009);
+    EXPECT_EQ(ticketing->refreshes, 1);
+    EXPECT_TRUE(ticketing->actions.isEmpty());
+
+    w.ActiveApplication({}, QStringLiteral("ID_Nouveau"), true);
+    w.ActiveApplication({}, QStringLiteral("id_enregistrer"));
+    EXPECT_EQ(ticketing->actions,
+              (QStringList{QStringLiteral("ID_Nouveau"), QStringLiteral("id_enregistrer")}));
+    EXPECT_EQ(ticketing->emails, (QList<bool>{true, false}));
+    // The main window's own commands are not the form's.
+    w.ActiveApplication({}, QStringLiteral("ID_Inconnu"));
+    EXPECT_EQ(ticketing->actions.size(), 2);
+
+    // "Adhérents": the tab decides which window takes the command.
+    w.ActiveApplication(100);
+    ASSERT_TRUE(members);
+    w.explorer()->setSelectedTab(QStringLiteral("Règlements"));
+    ASSERT_TRUE(payments);
+    EXPECT_EQ(payments->actions, QStringList{QStringLiteral("ID_Actualiser")})
+        << "the payments tab refreshes through its command";
+    w.ActiveApplication({}, QStringLiteral("ID_Enregistrer"));
+    EXPECT_EQ(payments->actions.last(), QStringLiteral("ID_Enregistrer"));
+    EXPECT_TRUE(members->actions.isEmpty());
+
+    // The window list: the home page, then the forms in the order they were opened.
+    qm::ui::PanelItem* list = w.menuBand().item(QStringLiteral("ID_Fenetre"));
+    w.menuBand().userOpenMenu(list);
+    QStringList captions;
+    for (qm::ui::PanelItem* entry : list->subItems()) captions << entry->caption();
+    EXPECT_EQ(captions,
+              (QStringList{QStringLiteral("  1 Accueil Quilmera"),
+                           QStringLiteral("  2 Billetterie"), QStringLiteral("  3 Adhérents")}));
+    EXPECT_TRUE(list->subItem(QStringLiteral("100"))->isChecked());
+    w.menuBand().userClick(list->subItem(QStringLiteral("1009")));
+    EXPECT_EQ(w.explorer()->currentId(), 1009);
+}
+
+struct QuitCase {
+    const char* name;
+    QList<int> script;  // answers in order; 0: left to the countdown
+    bool quits;
+    bool formAsked;
+};
+
+void PrintTo(const QuitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WindowsQuit : public ::testing::TestWithParam<QuitCase> {};
+
+TEST_P(WindowsQuit, RunsTheQuitProtocolWithScriptedAnswers) {
+    const QuitCase& c = GetParam();
+    ShellSession s;
+    ASSERT_TRUE(s.login(QStringLiteral("admin")));
+    FormRegistry registry;
+    RecordingForm* ticketing = nullptr;
+    addRecordingForm(registry, {1009, {}}, QStringLiteral("Billetterie"), &ticketing);
+    MainWindow& w = s.open(&registry);
+    w.ActiveApplication(1009);
+    ASSERT_TRUE(ticketing);
+    ticketing->startEditing();
+    w.ActiveApplication(1);
+
+    for (int a : c.script) {
+        if (a == 0)
+            s.messages.timeOut();
+        else
+            s.messages.answer(MsgAnswer(a));
+    }
+    w.ActiveApplication({}, QStringLiteral("ID_Quitter"));
+
+    ASSERT_GE(s.messages.count(), 1);
+    EXPECT_EQ(s.messages.requests().front().text, kQuitQuestion);
+    EXPECT_EQ(s.messages.requests().front().title, QStringLiteral("Quitter Quilmera"));
+    EXPECT_EQ(w.hasQuit(), c.quits);
+    EXPECT_EQ(s.start.connection == nullptr, c.quits) << "the connection closes with the quit";
+    if (!c.quits) {
+        EXPECT_FALSE(s.context.quit.inProgress);
+        EXPECT_TRUE(w.hostedForm({1009, {}}));
+    }
+    if (c.formAsked && !c.quits) {
+        EXPECT_TRUE(ticketing->actions.contains(QStringLiteral("ID_Annuler")));
+        EXPECT_EQ(w.explorer()->currentId(), 1009) << "the form in edit is brought forward";
+    }
+    if (!c.formAsked) {
+        EXPECT_EQ(s.messages.count(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, WindowsQuit,
+    ::testing::Values(
+        QuitCase{"No", {int(MsgAnswer::No)}, false, false},
+        QuitCase{"YesThenCountdown", {int(MsgAnswer::Yes), 0}, true, true},
+        QuitCase{"YesThenUserNo", {int(MsgAnswer::Yes), int(MsgAnswer::No)}, false, true},
+        QuitCase{"YesThenCancel", {int(MsgAnswer::Yes), int(MsgAnswer::Cancel)}, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WindowsQuit, IdleCountdownQuitsAndInputRestartsIt) {
+    ShellSession s;
+    ASSERT_TRUE(s.login(QStringLiteral("admin")));
+    s.start.connection->exec(QStringLiteral("UPDATE LICENCE SET TIMEOUT = ?"), {1});
+    MainWindow& w = s.open();
+    ASSERT_TRUE(w.isIdleTimerActive());
+    const auto shown = [&w] { return w.statusBarWidget()->model().idleCountdown().caption; };
+    EXPECT_EQ(shown(), QStringLiteral(" 1 "));
+    w.idleTick();
+    EXPECT_EQ(shown(), QStringLiteral(" 0 "));
+    EXPECT_EQ(w.statusBarWidget()->toolTip(),
+              QStringLiteral("L'application sera automatiquement terminée dans 0 minute"));
+
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    QApplication::sendEvent(&w, &key);
+    EXPECT_EQ(shown(), QStringLiteral(" 1 "));
+
+    w.idleTick();
+    EXPECT_EQ(s.messages.count(), 0);
+    w.idleTick();  // below zero: the quit question, left to its countdown (Yes)
+    ASSERT_EQ(s.messages.count(), 1);
+    EXPECT_EQ(s.messages.requests().front().defaultAnswer, MsgAnswer::Yes);
+    EXPECT_TRUE(w.hasQuit());
+}
+
+TEST(WindowsQuit, PositionIsSavedInTheNormalStateOnly) {
+    ShellSession s;
+    ASSERT_TRUE(s.login(QStringLiteral("admin")));
+    MainWindow& w = s.open();
+    w.setGeometry(40, 60, 900, 600);
+    w.show();
+    settle();
+    s.messages.answer(MsgAnswer::Yes);
+    w.ActiveApplication({}, QStringLiteral("ID_Quitter"));
+    ASSERT_TRUE(w.hasQuit());
+    const WindowPosition p = readWindowPosition(*s.userSettings);
+    EXPECT_EQ(p.width, w.width());
+    EXPECT_EQ(p.height, w.height());
+    EXPECT_FALSE(p.maximised());
+}
+
+struct SchemaCase {
+    const char* login;
+    const char* stored;
+    QList<int> script;
+    bool goesOn;
+    bool upgraded;
+};
+
+void PrintTo(const SchemaCase& c, std::ostream* os) {
+    *os << c.login << " " << c.stored;
+}
+
+class WindowsSchema : public ::testing::TestWithParam<SchemaCase> {};
+
+TEST_P(WindowsSchema, UpgradeIsOfferedAtLoginByLevel) {
+    const SchemaCase& c = GetParam();
+    ShellSession s;
+    s.start.connection->exec(QStringLiteral("UPDATE LICENCE SET QMR_version = ?"),
+                             {QString::fromUtf8(c.stored)});
+    ASSERT_TRUE(s.login(QString::fromUtf8(c.login)));
+    s.context.connection = &s.start.connection;
+    s.context.messages = &s.messages;
+    for (int a : c.script) s.messages.answer(MsgAnswer(a));
+    EXPECT_EQ(checkSchemaAtLogin(s.context), c.goesOn);
+    EXPECT_EQ(qm::data::schemaState(*s.start.connection) == qm::data::SchemaState::Current,
+              c.upgraded);
+    if (!c.script.isEmpty()) {
+        EXPECT_EQ(s.messages.requests().front().text, kUpgradeQuestion);
+        EXPECT_EQ(s.messages.requests().front().title,
+                  QStringLiteral("Mise à niveau %1 des bases de données")
+                      .arg(qm::data::ProgramVersion::running().text()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, WindowsSchema,
+    ::testing::Values(SchemaCase{"admin", "0.0.1", {int(MsgAnswer::Yes)}, true, true},
+                      SchemaCase{"gestion", "0.0.1", {int(MsgAnswer::No)}, true, false},
+                      SchemaCase{"accueil", "0.0.1", {}, true, false},
+                      SchemaCase{"admin", "99.0.0", {}, false, false}),
+    [](const auto& info) {
+        return std::string(info.param.login) + "_" + std::to_string(info.index);
+    });
+
+TEST(WindowsPages, TilesNavigateAndQuitGoesThroughTheDispatcher) {
+    ShellSession s;
+    ASSERT_TRUE(s.login(QStringLiteral("admin")));
+    FormRegistry registry;
+    RecordingForm* ticketing = nullptr;
+    addRecordingForm(registry, {1009, {}}, QStringLiteral("Billetterie"), &ticketing);
+    MainWindow& w = s.open(&registry);
+    auto* home = qobject_cast<PageForm*>(w.hostedForm({1, {}})->sheet);
+    ASSERT_TRUE(home);
+    qm::ui::Panel* tiles = &home->panel();
+
+    tiles->userClick(tiles->item(QStringLiteral("1000")));
+    EXPECT_EQ(w.explorer()->currentId(), 1000);
+    HostedForm* modules = w.hostedForm({1000, {}});
+    ASSERT_TRUE(modules);
+    auto* modulesPage = qobject_cast<PageForm*>(modules->sheet);
+    ASSERT_TRUE(modulesPage);
+    qm::ui::Panel* page = &modulesPage->panel();
+    // Only the modules the user has switched on show.
+    EXPECT_TRUE(page->item(QStringLiteral("1009"))->isVisible());
+    EXPECT_FALSE(page->item(QStringLiteral("1002"))->isVisible());
+    page->userClick(page->item(QStringLiteral("1009")));
+    EXPECT_EQ(w.explorer()->currentId(), 1009);
+    ASSERT_TRUE(ticketing);
+
+    // The logic reaches the open forms by name and their record items by key.
+    ticketing->setObjectName(QStringLiteral("frmBilletterie"));
+    ticketing->panel.add(qm::ui::ItemType::Text, QStringLiteral("ACTIVITE_matricule"))
+        ->setValue(QStringLiteral("0001"));
+    ASSERT_TRUE(s.context.navigator);
+    EXPECT_TRUE(s.context.navigator->isFormOpen(QStringLiteral("frmbilletterie")));
+    EXPECT_EQ(s.context.navigator->formValue(QStringLiteral("frmBilletterie"),
+                                             QStringLiteral("ACTIVITE_matricule")),
+              QVariant(QStringLiteral("0001")));
+    EXPECT_FALSE(s.context.navigator->isFormOpen(QStringLiteral("frmOD")));
+
+    s.messages.answer(MsgAnswer::No);
+    tiles->userClick(tiles->item(QStringLiteral("ID_Quitter")));
+    EXPECT_EQ(s.messages.lastText(), kQuitQuestion);
+    EXPECT_FALSE(w.hasQuit());
+}
+
+TEST(WindowsTools, CompactionRunsForAdministratorsOnly) {
+    {
+        ShellSession s;
+        ASSERT_TRUE(s.login(QStringLiteral("accueil")));
+        MainWindow& w = s.open();
+        EXPECT_FALSE(w.menuBand().item(QStringLiteral("ID_Compactage"))->isEnabled());
+        w.ActiveApplication({}, QStringLiteral("ID_Compactage"));
+        EXPECT_EQ(s.messages.count(), 0);
+    }
+    ShellSession s;
+    ASSERT_TRUE(s.login(QStringLiteral("admin")));
+    MainWindow& w = s.open();
+    qm::data::Connection* before = s.start.connection.get();
+    w.ActiveApplication({}, QStringLiteral("ID_Compactage"));
+    ASSERT_EQ(s.messages.count(), 1);
+    EXPECT_TRUE(
+        s.messages.lastText().startsWith(QStringLiteral("Le compactage des données est "
+                                                        "terminé !")))
+        << qPrintable(s.messages.lastText());
+    EXPECT_EQ(s.messages.requests().back().title, QStringLiteral("Bases de données Quilmera"));
+    // The run goes on over the connection opened again.
+    EXPECT_NE(s.start.connection.get(), before);
+    EXPECT_EQ(s.context.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM OD")).toInt(), 8);
+}
+
+TEST(WindowsTools, OutsideProgramsShowOnlyWhenNamed) {
+    ShellSession s;
+    ASSERT_TRUE(s.login(QStringLiteral("admin")));
+    {
+        MainWindow& w = s.open();
+        EXPECT_FALSE(w.commandBand().item(QStringLiteral("Calculatrice"))->isVisible());
+        EXPECT_FALSE(w.menuBand().item(QStringLiteral("Xml"))->isVisible());
+    }
+    s.window.reset();
+    s.context.programs.calculator = QStringLiteral("true --calculatrice");
+    s.context.programs.xml = QStringLiteral("true");
+    MainWindow& w = s.open();
+    qm::ui::PanelItem* calculator = w.commandBand().item(QStringLiteral("Calculatrice"));
+    EXPECT_TRUE(calculator->isVisible());
+    EXPECT_TRUE(w.menuBand().item(QStringLiteral("Xml"))->isVisible());
+    w.commandBand().userClick(calculator);
+    EXPECT_FALSE(calculator->isChecked()) << "the button does not stay pressed";
+}
