@@ -12,7 +12,6 @@
 #include "app/login.h"
 #include "app/lua_macro_host.h"
 #include "app/secret_store.h"
-#include "app/service_password.h"
 #include "app/startup.h"
 #include "app/windows/login_window.h"
 #include "app/windows/main_window.h"
@@ -20,6 +19,7 @@
 #include "app/windows/single_instance.h"
 #include "data/connection.h"
 #include "data/schema/program_version.h"
+#include "data/service_password.h"
 #include "ui/widgets/status_bar.h"
 #include "ui/widgets/timed_msg_box.h"
 
@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
     context.messages = &messages;
     context.secrets = &secrets;
     context.installationFile =
-        fileFromEnvironment("QUILMERA_INSTALLATION", app::defaultInstallationFile());
+        fileFromEnvironment("QUILMERA_INSTALLATION", data::defaultInstallationFile());
     context.programs = app::windows::WorkstationPrograms::load(
         fileFromEnvironment("QUILMERA_POSTE", app::windows::WorkstationPrograms::defaultFile()));
     context.programTitle = kProgramTitle;

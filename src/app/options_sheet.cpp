@@ -7,7 +7,6 @@
 #include "app/ini_user_settings.h"
 #include "app/menus.h"
 #include "app/secret_store.h"
-#include "app/service_password.h"
 #include "core/services/message_service.h"
 #include "core/services/user_settings.h"
 #include "data/catalogue/catalogue.h"
@@ -17,6 +16,7 @@
 #include "data/password_hash.h"
 #include "data/record.h"
 #include "data/schema_tests.h"
+#include "data/service_password.h"
 
 namespace qm::app {
 
@@ -313,9 +313,9 @@ void OptionsSheet::toggleWithoutAccounting(ui::PanelItem* item) {
         ~Done() { --n; }
     } done{loading_};
     item->setChecked(storedWithoutAccounting_);
-    if (verifyServicePassword(ctx_.installationFile, QString()) ==
-        ServicePasswordCheck::NotConfigured) {
-        ctx_.messages.timedMsgBox(servicePasswordMissingMessage(), core::MsgKind::Ok,
+    if (data::verifyServicePassword(ctx_.installationFile, QString()) ==
+        data::ServicePasswordCheck::NotConfigured) {
+        ctx_.messages.timedMsgBox(data::servicePasswordMissingMessage(), core::MsgKind::Ok,
                                   core::MsgAnswer::Ok, QStringLiteral("Mot de passe"), 30);
         return;
     }
@@ -323,8 +323,8 @@ void OptionsSheet::toggleWithoutAccounting(ui::PanelItem* item) {
         const std::optional<QString> typed = dialogs_.askServicePassword();
         if (!typed)
             return;
-        if (verifyServicePassword(ctx_.installationFile, *typed) ==
-            ServicePasswordCheck::Accepted) {
+        if (data::verifyServicePassword(ctx_.installationFile, *typed) ==
+            data::ServicePasswordCheck::Accepted) {
             item->setChecked(!storedWithoutAccounting_);
             return;
         }

@@ -10,11 +10,15 @@
 #include <QTemporaryDir>
 
 #include "app/instance_lock.h"
-#include "app/service_password.h"
 #include "core/services/recording_status_service.h"
 #include "core/services/scripted_message_service.h"
 #include "data/connection.h"
 #include "data/schema/create_database.h"
+#include "data/service_password.h"
+
+using qm::data::ServicePasswordCheck;
+using qm::data::setServicePassword;
+using qm::data::verifyServicePassword;
 
 using namespace qm::app;
 using qm::core::MsgAnswer;

@@ -9,11 +9,15 @@
 #include "app/ini_user_settings.h"
 #include "app/login.h"
 #include "app/menus.h"
-#include "app/service_password.h"
 #include "core/services/clock.h"
 #include "data/connection.h"
 #include "data/schema/create_database.h"
+#include "data/service_password.h"
 #include "rules/family.h"
+
+using qm::data::ServicePasswordCheck;
+using qm::data::setServicePassword;
+using qm::data::verifyServicePassword;
 
 using namespace qm::app;
 using namespace qm::app::demo;

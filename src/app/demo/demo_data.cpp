@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "app/ini_user_settings.h"
-#include "app/service_password.h"
 #include "app/startup.h"
 #include "core/money.h"
 #include "data/catalogue/catalogue.h"
@@ -18,6 +17,7 @@
 #include "data/password_hash.h"
 #include "data/record.h"
 #include "data/schema/create_database.h"
+#include "data/service_password.h"
 
 namespace qm::app::demo {
 
@@ -513,7 +513,8 @@ DemoResult buildDemoData(const QString& folder, const QDate& today) {
     }
 
     QString why;
-    if (!setServicePassword(demoInstallationFile(target.folder), kDemoServicePassword, &why)) {
+    if (!data::setServicePassword(demoInstallationFile(target.folder), kDemoServicePassword,
+                                  &why)) {
         r.message = why;
         return r;
     }

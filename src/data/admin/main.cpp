@@ -13,6 +13,7 @@
 #include "data/db_error.h"
 #include "data/schema/create_database.h"
 #include "data/schema/upgrade.h"
+#include "data/service_password.h"
 
 using namespace qm::data;
 
@@ -33,7 +34,11 @@ int usage() {
              "  create : --password-stdin (lit le mot de passe de l'administrateur sur l'entrée "
              "standard), --organisation NOM, --sans-compta\n"
              "  Sur un serveur, la base et son rôle existent déjà ; le mot de passe du rôle est "
-             "dans ~/.pgpass, jamais dans l'adresse.\n";
+             "dans ~/.pgpass, jamais dans l'adresse.\n"
+             "       quilmera-admin set-service-password [fichier d'installation] "
+             "[--password-stdin]\n"
+             "  enregistre l'empreinte du mot de passe de service (par défaut dans "
+             "/etc/quilmera/installation.ini).\n";
     err().flush();
     return 2;
 }
@@ -61,7 +66,7 @@ QString describe(const DataTarget& target, bool withCompta) {
            (withCompta ? QStringLiteral(" et ") + target.comptaPath() : QString());
 }
 
-QString readPassword(bool fromStdin) {
+QString readPassword(bool fromStdin, const char* prompt = "Mot de passe de l'administrateur : ") {
     std::string line;
     if (fromStdin || !isatty(STDIN_FILENO)) {
         std::getline(std::cin, line);
@@ -81,7 +86,7 @@ QString readPassword(bool fromStdin) {
         return value;
     };
     for (;;) {
-        const std::string first = ask("Mot de passe de l'administrateur : ");
+        const std::string first = ask(prompt);
         const std::string second = ask("Confirmez le mot de passe : ");
         if (first == second)
             return QString::fromStdString(first);
@@ -110,6 +115,18 @@ int main(int argc, char** argv) {
             return usage();
         else
             positional << a;
+    }
+    if (positional.value(0) == QLatin1String("set-service-password") && positional.size() <= 2) {
+        // The password that guards working without accounting belongs to the installation.
+        const QString file = positional.value(1, defaultInstallationFile());
+        QString why;
+        if (!setServicePassword(file, readPassword(passwordStdin, "Mot de passe de service : "),
+                                &why)) {
+            err() << why << "\n";
+            return 1;
+        }
+        out() << "Le mot de passe de service est enregistré dans " << file << "\n";
+        return 0;
     }
     if (positional.size() < 2 || positional.size() > 4)
         return usage();

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace qm::app {
+namespace qm::data {
 
 // The service password lets the options switch the automatic postings off ("Les transferts
 // comptables ne seront pas générés"). It belongs to the installation, not to the program: its
@@ -23,4 +23,4 @@ ServicePasswordCheck verifyServicePassword(const QString& installationFile, cons
 // What the user is told when no service password is configured.
 QString servicePasswordMissingMessage();
 
-}  // namespace qm::app
+}  // namespace qm::data

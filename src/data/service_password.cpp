@@ -1,4 +1,4 @@
-#include "app/service_password.h"
+#include "data/service_password.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -6,7 +6,7 @@
 
 #include "data/password_hash.h"
 
-namespace qm::app {
+namespace qm::data {
 
 namespace {
 
@@ -55,4 +55,4 @@ QString servicePasswordMissingMessage() {
         "l'administrateur le définit avec quilmera-admin.");
 }
 
-}  // namespace qm::app
+}  // namespace qm::data
