@@ -77,10 +77,8 @@ TEST_F(WindowsOptions, CatalogueHasItsSevenGroupsAndUniqueKeys) {
         keys.insert(d.key.toLower());
         income += (d.flags & kInverted) ? 1 : 0;
         modules += d.store == OptionStore::Modules ? 1 : 0;
-        // Every kept column is a column of its table, but two the table definitions lack yet.
-        if ((d.store == OptionStore::Row || d.store == OptionStore::Options) &&
-            d.key != QLatin1String("MEDIATHEQUE") &&
-            d.key != QLatin1String("FACTURE_cout_activite")) {
+        // Every kept column is a column of its table.
+        if (d.store == OptionStore::Row || d.store == OptionStore::Options) {
             const QString table =
                 d.store == OptionStore::Row ? QStringLiteral("LICENCE") : QStringLiteral("OPTIONS");
             EXPECT_TRUE(s.start.connection->liveColumns(table).contains(d.key, Qt::CaseInsensitive))

@@ -53,7 +53,7 @@ TEST_P(SettingsMembersTableShape, HasItsColumnsLockAndStamps) {
 
 INSTANTIATE_TEST_SUITE_P(
     SettingsRegistrationsMembersPayments, SettingsMembersTableShape,
-    testing::Values(Shape{"LICENCE", Db::Gestion, 155, false, false},
+    testing::Values(Shape{"LICENCE", Db::Gestion, 157, false, false},
                     Shape{"LOCKED", Db::Gestion, 2, true, false},
                     Shape{"LOCKED", Db::Compta, 3, true, false},
                     Shape{"ACTIVITES", Db::Gestion, 227, true, true},

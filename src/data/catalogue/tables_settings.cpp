@@ -158,7 +158,10 @@ TableDef defineTable_LICENCE() {
         .memo(QStringLiteral("ANCV_body"))
         .text(QStringLiteral("GMAIL_SMTP"), 50)
         .smallInt(QStringLiteral("GMAIL_PORT"))
-        .memo(QStringLiteral("CESU_body"));
+        .memo(QStringLiteral("CESU_body"))
+        // Settings the options window keeps and the sheets read, missing from the old list.
+        .yesNo(QStringLiteral("FACTURE_cout_activite"))
+        .text(QStringLiteral("MEDIATHEQUE"), 100);
 }
 
 // The single row behind the database-wide lock.
