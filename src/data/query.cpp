@@ -28,6 +28,11 @@ QVariant Query::value(const QString& name) const {
     return i < 0 ? QVariant() : q_.value(i);
 }
 
+QString Query::text(const QString& name) const {
+    const QVariant v = value(name);
+    return v.isNull() ? QString() : v.toString();
+}
+
 Money Query::money(const QString& name) const {
     return Money::fromRaw(rawMoney(value(name)));
 }
@@ -63,6 +68,8 @@ QVariant toStorage(const QVariant& v, Engine) {
         return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (type == QMetaType::QTime)
         return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    if (type == QMetaType::QString && v.toString().contains(QChar(0)))
+        return v.toString().remove(QChar(0));
     return v;
 }
 

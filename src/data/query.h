@@ -30,7 +30,8 @@ public:
     QVariant value(const QString& name) const;
     bool isNull(const QString& name) const { return value(name).isNull(); }
 
-    QString text(const QString& name) const { return value(name).toString(); }
+    // Null is empty whatever the column's type (the server hands a Null number over as a number).
+    QString text(const QString& name) const;
     qint64 integer(const QString& name) const { return value(name).toLongLong(); }
     bool boolean(const QString& name) const { return value(name).toLongLong() != 0; }
     double real(const QString& name) const { return value(name).toDouble(); }
@@ -48,7 +49,8 @@ private:
 };
 
 // Storage forms, shared by binding and reading.
-// Money → raw ten-thousandths, bool → 0/1, dates → ISO texts (the server casts them).
+// Money → raw ten-thousandths, bool → 0/1, dates → ISO texts (the server casts them), texts
+// without NUL characters (the server keeps none, and its driver would cut the statement there).
 QVariant toStorage(const QVariant& v, Engine engine);
 QDate dateFromStorage(const QVariant& v);
 QDateTime dateTimeFromStorage(const QVariant& v);

@@ -9,8 +9,9 @@ namespace {
 using core::Money;
 
 class MembersTest : public ActivityTest {};
+QM_ON_EVERY_ENGINE(MembersTest);
 
-TEST_F(MembersTest, HouseholdWithoutReferenceYearOrRoomIsToldNotDropped) {
+TEST_P(MembersTest, HouseholdWithoutReferenceYearOrRoomIsToldNotDropped) {
     TestSheet sheet;
     ParticipantOptions options;
     options.date = QDate(2023, 6, 1);  // no reference year, nor for "today" once it moves too
@@ -50,7 +51,7 @@ TEST_F(MembersTest, HouseholdWithoutReferenceYearOrRoomIsToldNotDropped) {
     EXPECT_FALSE(LoadParticipantsPanel(*ctx, children.registration, "NOBODY", options).found);
 }
 
-TEST_F(MembersTest, StatusFilterSelectsAtTheReferenceDate) {
+TEST_P(MembersTest, StatusFilterSelectsAtTheReferenceDate) {
     insert("OD", {{"OD_matricule", "LEFT"}, {"OD_sortie_date", QDate(2024, 12, 31)}});
     insert("OD", {{"OD_matricule", "LATER"}, {"OD_sortie_date", QDate(2025, 1, 1)}});
     insert("OD", {{"OD_matricule", "EXT"}, {"OD_exterieur", true}});
@@ -79,7 +80,7 @@ TEST_F(MembersTest, StatusFilterSelectsAtTheReferenceDate) {
     EXPECT_EQ(none.sql, "x = 1");
 }
 
-TEST_F(MembersTest, HistoryRecapSumsTheSeasonUpToTheDate) {
+TEST_P(MembersTest, HistoryRecapSumsTheSeasonUpToTheDate) {
     insert("SAISONS", {{"SAISON_table", "Billetterie"},
                        {"SAISON_date_debut", QDate(2024, 1, 1)},
                        {"SAISON_annee", 2024},

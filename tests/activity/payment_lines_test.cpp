@@ -64,8 +64,9 @@ protected:
         t.commit();
     }
 };
+QM_ON_EVERY_ENGINE(PaymentLinesTest);
 
-TEST_F(PaymentLinesTest, StoredLinesSurviveASaveThatDoesNotTouchThem) {
+TEST_P(PaymentLinesTest, StoredLinesSurviveASaveThatDoesNotTouchThem) {
     const qint64 enr = registration();
     line(enr, "AC", 100);  // a deposit
     line(enr, "R10", 40);  // no tenth row on this sheet
@@ -93,7 +94,7 @@ TEST_F(PaymentLinesTest, StoredLinesSurviveASaveThatDoesNotTouchThem) {
     EXPECT_EQ(PaymentBalance(sheet.panels(), {}, euros(500)), left);
 }
 
-TEST_F(PaymentLinesTest, RefundsAreStoredNegativeAndTheTillFollowsWhoPays) {
+TEST_P(PaymentLinesTest, RefundsAreStoredNegativeAndTheTillFollowsWhoPays) {
     struct Case {
         bool councilPays;
         qint64 paymentTill;
@@ -139,7 +140,7 @@ TEST_F(PaymentLinesTest, RefundsAreStoredNegativeAndTheTillFollowsWhoPays) {
     }
 }
 
-TEST_F(PaymentLinesTest, PostedLineThatCanNoLongerChangeIsReadOnlyUnlessWithoutAccounting) {
+TEST_P(PaymentLinesTest, PostedLineThatCanNoLongerChangeIsReadOnlyUnlessWithoutAccounting) {
     const qint64 enr = registration();
     line(enr, "R4", 30, {{"REGLEMENT_compta", 77}});
     accounting.setEntry(77, entry("V", QDate(2024, 3, 1), true));
@@ -165,7 +166,8 @@ struct ScheduleCase {
     std::vector<qint64> linesCents;
 };
 
-class ScheduleTest : public ActivityTest, public ::testing::WithParamInterface<ScheduleCase> {};
+// The schedule is computed on the sheet alone: no database.
+class ScheduleTest : public ::testing::TestWithParam<ScheduleCase> {};
 
 TEST_P(ScheduleTest, LinesAddUpToTheBalance) {
     const ScheduleCase& c = GetParam();
@@ -201,15 +203,16 @@ INSTANTIATE_TEST_SUITE_P(
         ScheduleCase{"EndDateCutsTheLast", 100000, 3, QDate(2024, 3, 15), {33300, 33400, 33300}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ScheduleTest, DueDatesKeepTheDayOrTheMonthsLastDay) {
+TEST(ScheduleDates, DueDatesKeepTheDayOrTheMonthsLastDay) {
     const QList<QDate> d = BuildMonthlyDates(QDate(2024, 1, 31), 4, 1);
     EXPECT_EQ(d, (QList<QDate>{QDate(2024, 1, 31), QDate(2024, 2, 29), QDate(2024, 3, 31),
                                QDate(2024, 4, 30)}));
 }
 
 class MappingTest : public PaymentLinesTest {};
+QM_ON_EVERY_ENGINE(MappingTest);
 
-TEST_F(MappingTest, TotalsAndNumbersFollowTheStateAndTheAccountingLinks) {
+TEST_P(MappingTest, TotalsAndNumbersFollowTheStateAndTheAccountingLinks) {
     struct Case {
         const char* name;
         int state;
@@ -250,7 +253,7 @@ TEST_F(MappingTest, TotalsAndNumbersFollowTheStateAndTheAccountingLinks) {
     }
 }
 
-TEST_F(MappingTest, CodedColumnsAndZerosLoadAsTheSheetShowsThem) {
+TEST_P(MappingTest, CodedColumnsAndZerosLoadAsTheSheetShowsThem) {
     data::Record row(*data::Catalogue::instance().table("ACTIVITES"));
     row.setValue("CAUTION_etat", 2);
     row.setValue("TOTAL_ce", QVariant::fromValue(Money()));
@@ -268,7 +271,7 @@ TEST_F(MappingTest, CodedColumnsAndZerosLoadAsTheSheetShowsThem) {
     EXPECT_EQ(row.value("CAUTION_etat").toInt(), 0);
 }
 
-TEST_F(MappingTest, AuditCopyMirrorsTheRegistrationNullsIncluded) {
+TEST_P(MappingTest, AuditCopyMirrorsTheRegistrationNullsIncluded) {
     const qint64 enr = registration();
     insert("ACTIVITES_reglements_log", {});  // unrelated copies stay
     db.conn().exec("UPDATE ACTIVITES SET NOTE = 'première' WHERE Enr = ?", {enr});
@@ -286,7 +289,7 @@ TEST_F(MappingTest, AuditCopyMirrorsTheRegistrationNullsIncluded) {
     EXPECT_EQ(count("ACTIVITES_log"), 2);
 }
 
-TEST_F(MappingTest, StampsCountSecondsAndModifications) {
+TEST_P(MappingTest, StampsCountSecondsAndModifications) {
     data::Record row(*data::Catalogue::instance().table("ACTIVITES"));
     const QDateTime start(QDate(2024, 3, 15), QTime(11, 0));
     StampRecord(row, {kModify, start, 0, 200}, {"U", "P"}, start.addSecs(30));
@@ -298,7 +301,7 @@ TEST_F(MappingTest, StampsCountSecondsAndModifications) {
     EXPECT_EQ(row.value("Cree_le").toDateTime(), start);
 }
 
-TEST_F(MappingTest, BalanceColumnsByActivity) {
+TEST_P(MappingTest, BalanceColumnsByActivity) {
     const qint64 enr = registration(80);
     db.conn().exec("UPDATE ACTIVITES SET TOTAL_ce = ? WHERE Enr = ?",
                    {qlonglong(euros(150).raw()), enr});
@@ -332,7 +335,7 @@ TEST_F(MappingTest, BalanceColumnsByActivity) {
     EXPECT_EQ(ListActivityTables(db.conn()), QStringList({"", "Billetterie"}));
 }
 
-TEST_F(MappingTest, SchedulePrintRunsTheBalanceDownToItsState) {
+TEST_P(MappingTest, SchedulePrintRunsTheBalanceDownToItsState) {
     const qint64 enr = registration();
     line(enr, "R1", 30, {{"REGLEMENT_mode", "CHQ"}});
     line(enr, "R2", 120, {{"REGLEMENT_date", QDate(2024, 3, 2)}});
@@ -353,7 +356,7 @@ TEST_F(MappingTest, SchedulePrintRunsTheBalanceDownToItsState) {
     EXPECT_EQ(t.balance, euros(70));
 }
 
-TEST_F(MappingTest, BodyLinesKeepWhatThePanelCannotShow) {
+TEST_P(MappingTest, BodyLinesKeepWhatThePanelCannotShow) {
     const qint64 enr = registration();
     insert("ACTIVITES_organismes", {{"REGLEMENT_id", enr},
                                     {"REGLEMENT_type", "R1"},

@@ -88,14 +88,15 @@ protected:
         QStringList rows;
         while (q.next()) {
             QStringList cells;
-            for (int i = 0; i < 8; ++i) cells << q.value(i).toString();
+            for (int i = 0; i < 8; ++i) cells << q.text(q.record().fieldName(i));
             rows << cells.join('|');
         }
         return rows;
     }
 };
+QM_ON_EVERY_ENGINE(RegistrationSaveTest);
 
-TEST_F(RegistrationSaveTest, SavedRegistrationComesBackIdenticallyWithListAndSheetAgreeing) {
+TEST_P(RegistrationSaveTest, SavedRegistrationComesBackIdenticallyWithListAndSheetAgreeing) {
     TestSheet sheet;
     enter(sheet);
     // The balance shared over three instalments: whole units, the cents and the rest on the last.
@@ -188,7 +189,7 @@ TEST_F(RegistrationSaveTest, SavedRegistrationComesBackIdenticallyWithListAndShe
               list.money("REGLEMENT_reste"));
 }
 
-TEST_F(RegistrationSaveTest, ModificationIsStampedAndAnotherWorkstationsChangeIsNotOverwritten) {
+TEST_P(RegistrationSaveTest, ModificationIsStampedAndAnotherWorkstationsChangeIsNotOverwritten) {
     TestSheet sheet;
     enter(sheet);
     const qint64 enr = saveNew(sheet);
@@ -235,7 +236,7 @@ TEST_F(RegistrationSaveTest, ModificationIsStampedAndAnotherWorkstationsChangeIs
     EXPECT_EQ(lineDump(enr), before);
 }
 
-TEST_F(RegistrationSaveTest, FailedSaveLeavesNothingAndReleasesTheSaveLock) {
+TEST_P(RegistrationSaveTest, FailedSaveLeavesNothingAndReleasesTheSaveLock) {
     TestSheet sheet;
     enter(sheet);
     const QStringList tables = {"ACTIVITES", "ACTIVITES_reglements", "ACTIVITES_participants",
@@ -271,7 +272,7 @@ TEST_F(RegistrationSaveTest, FailedSaveLeavesNothingAndReleasesTheSaveLock) {
     EXPECT_TRUE(editor.save(req).saved);
 }
 
-TEST_F(RegistrationSaveTest, SecondWorkstationIsRefusedUntilTheFirstLetsGo) {
+TEST_P(RegistrationSaveTest, SecondWorkstationIsRefusedUntilTheFirstLetsGo) {
     TestSheet sheet;
     enter(sheet);
     const qint64 enr = saveNew(sheet);
@@ -294,7 +295,7 @@ TEST_F(RegistrationSaveTest, SecondWorkstationIsRefusedUntilTheFirstLetsGo) {
     EXPECT_EQ(otherServices.message.count(), 1);
 }
 
-TEST_F(RegistrationSaveTest, AmountThatDoesNotReadIsRefusedBeforeAnythingIsWritten) {
+TEST_P(RegistrationSaveTest, AmountThatDoesNotReadIsRefusedBeforeAnythingIsWritten) {
     TestSheet sheet;
     enter(sheet);
     sheet.type(sheet.payments, "REGLEMENT_montant5", "12,5x");

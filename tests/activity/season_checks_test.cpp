@@ -22,8 +22,9 @@ protected:
         return insert("SAISONS", v);
     }
 };
+QM_ON_EVERY_ENGINE(SeasonChecksTest);
 
-TEST_F(SeasonChecksTest, SeasonOfDateTakesBothEndsAndAnOpenEnd) {
+TEST_P(SeasonChecksTest, SeasonOfDateTakesBothEndsAndAnOpenEnd) {
     season(QDate(2023, 9, 1), QDate(2024, 8, 31), 2024);
     season(QDate(2024, 9, 1), {}, 2025);
     struct Case {
@@ -71,7 +72,7 @@ TEST(TicketCeiling, SeasonCeilingCapsAndTellsTheYearCeilingCapsSilently) {
     EXPECT_EQ(c.remaining[0], 1);
 }
 
-TEST_F(SeasonChecksTest, AnalyticBudgetAndMemberCeilingLowerTheParticipation) {
+TEST_P(SeasonChecksTest, AnalyticBudgetAndMemberCeilingLowerTheParticipation) {
     const qint64 product = insert("BILLETTERIES", {{"BILLETTERIE_analytique2", "CULT"}});
     auto booked = [&](const QString& member, qint64 units, int state = 1) {
         return insert("ACTIVITES", {{"ACTIVITE_table", "Billetterie"},
@@ -109,7 +110,7 @@ TEST_F(SeasonChecksTest, AnalyticBudgetAndMemberCeilingLowerTheParticipation) {
     EXPECT_EQ(accounting.budgetLookups(), lookups);
 }
 
-TEST_F(SeasonChecksTest, SeasonSheetRefusesWithItsMessages) {
+TEST_P(SeasonChecksTest, SeasonSheetRefusesWithItsMessages) {
     ui::Panel sheet;
     for (const char* key :
          {"SAISON_date_debut", "SAISON_date_fin", "SAISON_annee", "SAISON_saison"})
@@ -148,8 +149,9 @@ protected:
     }
     ui::Panel sheet;
 };
+QM_ON_EVERY_ENGINE(SeasonsWindowTest);
 
-TEST_F(SeasonsWindowTest, NewSeasonIsSavedStampedAndModifiedUnderItsLock) {
+TEST_P(SeasonsWindowTest, NewSeasonIsSavedStampedAndModifiedUnderItsLock) {
     SeasonsWindow window(*ctx, sheet, "Billetterie",
                          "Paramétrage des Saisons et Plafonds - Billetterie");
     window.HandleSeasonsCommand(kNew);
@@ -194,7 +196,7 @@ TEST_F(SeasonsWindowTest, NewSeasonIsSavedStampedAndModifiedUnderItsLock) {
     EXPECT_EQ(theirs.mode(), kModify);
 }
 
-TEST_F(SeasonsWindowTest, DeleteAsksFirstAndRemovesOnlyTheNamedSeason) {
+TEST_P(SeasonsWindowTest, DeleteAsksFirstAndRemovesOnlyTheNamedSeason) {
     const qint64 older = season(QDate(2023, 9, 1), QDate(2024, 8, 31), 2024);
     const qint64 newer = season(QDate(2024, 9, 1), {}, 2025);
     season(QDate(2024, 9, 1), {}, 2025, "Cinéma");
@@ -213,7 +215,7 @@ TEST_F(SeasonsWindowTest, DeleteAsksFirstAndRemovesOnlyTheNamedSeason) {
     EXPECT_TRUE(scalar("SELECT Enr FROM SAISONS WHERE Enr = ?", {older}).isNull());
 }
 
-TEST_F(SeasonsWindowTest, CancelOfADirtySheetAsksAndATimedOutAnswerLetsTheQuitGoOn) {
+TEST_P(SeasonsWindowTest, CancelOfADirtySheetAsksAndATimedOutAnswerLetsTheQuitGoOn) {
     SeasonsWindow window(*ctx, sheet, "Billetterie", "Saisons");
     window.HandleSeasonsCommand(kNew);
     sheet.setValue("SAISON_annee", "2024");

@@ -64,7 +64,12 @@ void TestSheet::setState(int code) {
     state.setValue(code == 1 ? QStringLiteral("Accepté") : QStringLiteral("En cours"));
 }
 
-ActivityTest::ActivityTest() : services(QDateTime(QDate(2024, 3, 15), QTime(10, 0))) {
+ActivityTest::ActivityTest() : services(QDateTime(QDate(2024, 3, 15), QTime(10, 0))) {}
+
+void ActivityTest::SetUp() {
+    EngineTest::SetUp();
+    if (IsSkipped())
+        return;
     rules = std::make_unique<DatabaseSharedRules>(db.conn(), &services.macros);
     ctx.reset(new ActivityContext{db.conn(), services.services(), accounting, *rules,
                                   ActivitySettings::load(db.conn())});

@@ -40,10 +40,13 @@ struct TestSheet {
 };
 
 // A database with a member (spouse and two children in reference year 2024), an accounting fixture
-// and the services of a workstation whose clock stands at 15/03/2024 10:00.
-class ActivityTest : public ::testing::Test {
+// and the services of a workstation whose clock stands at 15/03/2024 10:00; on each engine
+// (QM_ON_EVERY_ENGINE). A fixture that overrides SetUp calls ActivityTest::SetUp() first and
+// returns when IsSkipped().
+class ActivityTest : public qm::test::EngineTest {
 protected:
     ActivityTest();
+    void SetUp() override;
 
     qm::test::TestDatabase db;
     core::FakeServices services;

@@ -12,7 +12,7 @@ using qm::test::TestDatabase;
 
 namespace {
 
-class LoginTest : public ::testing::Test {
+class LoginTest : public qm::test::EngineTest {
 protected:
     // A user row; a password given as stored (hash, clear text of an older version, or Null).
     qint64 addUser(const QString& code, const QString& login, const QVariant& storedPassword,
@@ -32,10 +32,11 @@ protected:
 
     TestDatabase db;
 };
+QM_ON_EVERY_ENGINE(LoginTest);
 
 }  // namespace
 
-TEST_F(LoginTest, RightAndWrongPassword) {
+TEST_P(LoginTest, RightAndWrongPassword) {
     const LoginResult ok = checkLogin(db.conn(), QStringLiteral("ADMIN"), QStringLiteral("admin"));
     ASSERT_TRUE(ok.accepted);
     EXPECT_EQ(ok.user.login, QStringLiteral("ADMIN"));
@@ -49,7 +50,7 @@ TEST_F(LoginTest, RightAndWrongPassword) {
         checkLogin(db.conn(), QStringLiteral("PERSONNE"), QStringLiteral("admin")).accepted);
 }
 
-TEST_F(LoginTest, LoginComparedWithoutCase) {
+TEST_P(LoginTest, LoginComparedWithoutCase) {
     EXPECT_TRUE(checkLogin(db.conn(), QStringLiteral("admin"), QStringLiteral("admin")).accepted);
     EXPECT_TRUE(checkLogin(db.conn(), QStringLiteral(" Admin "), QStringLiteral("admin")).accepted);
     // An accented login stored upper case.
@@ -57,7 +58,7 @@ TEST_F(LoginTest, LoginComparedWithoutCase) {
     EXPECT_TRUE(checkLogin(db.conn(), QStringLiteral("élodie"), QStringLiteral("x")).accepted);
 }
 
-TEST_F(LoginTest, ClearPasswordOfAnOlderVersionIsRehashedOnce) {
+TEST_P(LoginTest, ClearPasswordOfAnOlderVersionIsRehashedOnce) {
     const qint64 enr =
         addUser(QStringLiteral("OLD"), QStringLiteral("ANCIEN"), QStringLiteral("secret"), 2);
     EXPECT_FALSE(
@@ -78,7 +79,7 @@ TEST_F(LoginTest, ClearPasswordOfAnOlderVersionIsRehashedOnce) {
     EXPECT_FALSE(checkLogin(db.conn(), QStringLiteral("ancien"), stored).accepted);
 }
 
-TEST_F(LoginTest, InactiveUsersAndLevels) {
+TEST_P(LoginTest, InactiveUsersAndLevels) {
     addUser(QStringLiteral("IN"), QStringLiteral("PARTI"), qm::data::hashPassword("p"), 3, true);
     EXPECT_FALSE(checkLogin(db.conn(), QStringLiteral("parti"), QStringLiteral("p")).accepted);
 
@@ -99,14 +100,14 @@ TEST_F(LoginTest, InactiveUsersAndLevels) {
     EXPECT_TRUE(compta.user.isAccountingOnly());
 }
 
-TEST_F(LoginTest, UserWithoutPasswordTakesAnyPassword) {
+TEST_P(LoginTest, UserWithoutPasswordTakesAnyPassword) {
     addUser(QStringLiteral("LIB"), QStringLiteral("LIBRE"), QVariant(), 1);
     EXPECT_TRUE(checkLogin(db.conn(), QStringLiteral("libre"), QString()).accepted);
     EXPECT_TRUE(
         checkLogin(db.conn(), QStringLiteral("libre"), QStringLiteral("n'importe")).accepted);
 }
 
-TEST_F(LoginTest, FirstRowWhosePasswordMatchesWins) {
+TEST_P(LoginTest, FirstRowWhosePasswordMatchesWins) {
     // Two rows share a login (an older database allowed it): each password opens its own row.
     addUser(QStringLiteral("D1"), QStringLiteral("DOUBLE"), qm::data::hashPassword("un"), 1);
     addUser(QStringLiteral("D2"), QStringLiteral("DOUBLE"), qm::data::hashPassword("deux"), 4);
@@ -115,7 +116,7 @@ TEST_F(LoginTest, FirstRowWhosePasswordMatchesWins) {
               4);
 }
 
-TEST_F(LoginTest, HostileInputsAreRefused) {
+TEST_P(LoginTest, HostileInputsAreRefused) {
     addUser(QStringLiteral("VIDE"), QString(), QVariant(), 4);
     const QStringList logins = {
         QString(),

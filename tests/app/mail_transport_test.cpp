@@ -317,7 +317,10 @@ TEST_F(SmtpTest, AccountProblemsAreToldNotSilent) {
     EXPECT_TRUE(error.startsWith(QStringLiteral("Le compte de messagerie n'est pas paramétré")));
 }
 
-TEST(SmtpAccountSettings, ReadAfreshWithDefaults) {
+class SmtpAccountSettings : public qm::test::EngineTest {};
+QM_ON_EVERY_ENGINE(SmtpAccountSettings);
+
+TEST_P(SmtpAccountSettings, ReadAfreshWithDefaults) {
     qm::test::TestDatabase db;
     SmtpAccount a = readSmtpAccount(db.conn());
     EXPECT_EQ(a.server, kDefaultSmtpServer);
@@ -500,7 +503,10 @@ TEST(Secrets, KeyringFirstFileWithoutOne) {
     EXPECT_EQ(store.read(kMailPasswordKey, &error).value_or(QString()), QStringLiteral("s2"));
 }
 
-TEST(Secrets, PasswordOfAnOlderVersionLeavesTheDatabase) {
+class SecretsInDatabase : public qm::test::EngineTest {};
+QM_ON_EVERY_ENGINE(SecretsInDatabase);
+
+TEST_P(SecretsInDatabase, PasswordOfAnOlderVersionLeavesTheDatabase) {
     qm::test::TestDatabase db;
     MemorySecretStore store;
     QString error;

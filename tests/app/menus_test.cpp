@@ -184,7 +184,12 @@ TEST(Menus, TransferItemsOfTheMembers) {
               QStringList({"Grand-Livre"}));
 }
 
-TEST(Menus, ContextReadsTheUserSwitches) {
+namespace {
+class MenusFromDatabase : public qm::test::EngineTest {};
+QM_ON_EVERY_ENGINE(MenusFromDatabase);
+}  // namespace
+
+TEST_P(MenusFromDatabase, ContextReadsTheUserSwitches) {
     qm::test::TestDatabase db;
     qm::core::MemoryUserSettings user(QStringLiteral("ADMIN"));
     user.setValue(kActivitesSection, QStringLiteral("Billetterie"), QStringLiteral("-1"));

@@ -11,7 +11,7 @@ using qm::test::TestDatabase;
 
 namespace {
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public qm::test::EngineTest {
 protected:
     void setLicence(const QString& column, const QVariant& value) {
         db.conn().exec(QStringLiteral("UPDATE LICENCE SET %1 = ?").arg(column), {value});
@@ -23,10 +23,11 @@ protected:
     }
     TestDatabase db;
 };
+QM_ON_EVERY_ENGINE(SettingsTest);
 
 }  // namespace
 
-TEST_F(SettingsTest, RowIsReadTypedWithItsDefaults) {
+TEST_P(SettingsTest, RowIsReadTypedWithItsDefaults) {
     setLicence(QStringLiteral("LICENCE_nom"), QStringLiteral("CSE Exemple"));
     setLicence(QStringLiteral("TIMEOUT"), 15);
     setLicence(QStringLiteral("TIMEOUT_app"), 0);
@@ -51,7 +52,7 @@ TEST_F(SettingsTest, RowIsReadTypedWithItsDefaults) {
     EXPECT_EQ(s.text(QStringLiteral("licence_NOM")), QStringLiteral("CSE Exemple"));
 }
 
-TEST_F(SettingsTest, ZeroOrNullTakeTheBuiltInDefaults) {
+TEST_P(SettingsTest, ZeroOrNullTakeTheBuiltInDefaults) {
     setLicence(QStringLiteral("ECHEANCE_nombre"), 0);
     setLicence(QStringLiteral("VINDRAXON_temporisation"), QVariant());
     setLicence(QStringLiteral("TIMEOUT_app"), QVariant());
@@ -63,7 +64,7 @@ TEST_F(SettingsTest, ZeroOrNullTakeTheBuiltInDefaults) {
     EXPECT_EQ(s.text(QStringLiteral("INSCRIPTIONS_aperçu")), QStringLiteral("Toutes"));
 }
 
-TEST_F(SettingsTest, NullAtReloadResetsToTheEmptyValueNotThePreviousOne) {
+TEST_P(SettingsTest, NullAtReloadResetsToTheEmptyValueNotThePreviousOne) {
     setLicence(QStringLiteral("OD_revenus"), true);
     setLicence(QStringLiteral("OD_age_maxi"), 77);
     setLicence(QStringLiteral("REVENU_valeur_point"), 2.5);
@@ -79,7 +80,7 @@ TEST_F(SettingsTest, NullAtReloadResetsToTheEmptyValueNotThePreviousOne) {
     EXPECT_TRUE(second.flag(QStringLiteral("OD_revenus")));
 }
 
-TEST_F(SettingsTest, MissingRowGivesEmptyValuesAndTimeouts) {
+TEST_P(SettingsTest, MissingRowGivesEmptyValuesAndTimeouts) {
     db.conn().exec(QStringLiteral("DELETE FROM LICENCE"));
     const AppSettings s = loadSettings(db.conn());
     EXPECT_FALSE(s.hasRow());
@@ -91,7 +92,7 @@ TEST_F(SettingsTest, MissingRowGivesEmptyValuesAndTimeouts) {
     EXPECT_TRUE(s.text(QStringLiteral("INSCRIPTIONS_aperçu")).isEmpty());
 }
 
-TEST_F(SettingsTest, OptionCaptionsWithBuiltInDefaults) {
+TEST_P(SettingsTest, OptionCaptionsWithBuiltInDefaults) {
     const AppSettings none = loadSettings(db.conn());  // no OPTIONS row
     EXPECT_EQ(none.caption(QStringLiteral("OD_etage2")), QStringLiteral("Etage"));
     EXPECT_EQ(none.caption(QStringLiteral("REVENU_justifie2")), QStringLiteral("Impôt Jusfifié"));

@@ -6,7 +6,9 @@
 #include <QTemporaryDir>
 
 #include "app/instance_lock.h"
+#include "data/connection.h"
 #include "data/schema/create_database.h"
+#include "support/test_database.h"
 
 using namespace qm::app;
 using qm::data::SchemaState;
@@ -53,6 +55,30 @@ TEST(Startup, OpensTheDatabasesAndHoldsTheInstanceLock) {
     ASSERT_TRUE(reopenAs(r.connection, {QStringLiteral("ADMIN"), QStringLiteral("POSTE1")}, &error))
         << qPrintable(error);
     EXPECT_EQ(r.connection->identity().user, QStringLiteral("ADMIN"));
+}
+
+namespace {
+class ServerStartup : public qm::test::EngineTest {};
+QM_ON_SERVER_ONLY(ServerStartup);
+}  // namespace
+
+// A server address is opened as given: no data folder to find, no instance lock beside it.
+TEST_P(ServerStartup, OpensTheServerDatabaseGivenAsItsAddress) {
+    qm::test::TestDatabase db;
+    db.conn().exec(QStringLiteral("UPDATE LICENCE SET LICENCE_nom = ?"),
+                   {QStringLiteral("CSE Exemple")});
+    StartupResult r =
+        openDataTarget(parseCommandLine({db.location()}), {QString(), QStringLiteral("POSTE1")});
+    ASSERT_TRUE(r.ok) << qPrintable(r.message);
+    EXPECT_TRUE(r.comptaFound);
+    EXPECT_EQ(r.settings.organisationName(), QStringLiteral("CSE Exemple"));
+    EXPECT_FALSE(r.instanceLock);
+
+    QString error;
+    ASSERT_TRUE(reopenAs(r.connection, {QStringLiteral("ADMIN"), QStringLiteral("POSTE1")}, &error))
+        << qPrintable(error);
+    EXPECT_EQ(r.connection->identity().user, QStringLiteral("ADMIN"));
+    EXPECT_EQ(r.connection->engine(), qm::data::Engine::PostgreSQL);
 }
 
 TEST(Startup, SchemaDecisionByLevel) {

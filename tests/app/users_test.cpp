@@ -34,9 +34,13 @@ TEST(Granting, OrderOneTwoTenThreeFourWithAccountingApart) {
 
 namespace {
 
-class UserAdminTest : public ::testing::Test {
+class UserAdminTest : public qm::test::EngineTest {
 protected:
-    UserAdminTest() : clock(QDate(2024, 3, 15)) {
+    UserAdminTest() : clock(QDate(2024, 3, 15)) {}
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
         me = checkLogin(db.conn(), QStringLiteral("admin"), QStringLiteral("admin")).user;
     }
     UserSheet sheet(const QString& code, const QString& login, int level) {
@@ -58,10 +62,14 @@ protected:
     qm::core::FixedClock clock;
     CurrentUser me;
 };
+QM_ON_EVERY_ENGINE(UserAdminTest);
+
+class IncomePassword : public qm::test::EngineTest {};
+QM_ON_EVERY_ENGINE(IncomePassword);
 
 }  // namespace
 
-TEST_F(UserAdminTest, NewUserIsSavedUpperCaseWithHashedPassword) {
+TEST_P(UserAdminTest, NewUserIsSavedUpperCaseWithHashedPassword) {
     UserSheet s = sheet(QStringLiteral("ANI"), QStringLiteral(" animateur "), 2);
     EXPECT_EQ(s.creationDate, QDate(2024, 3, 15));
     s.passwordEdited = true;
@@ -85,7 +93,7 @@ TEST_F(UserAdminTest, NewUserIsSavedUpperCaseWithHashedPassword) {
     EXPECT_TRUE(loaded->password.isEmpty());  // the stored password is never shown
 }
 
-TEST_F(UserAdminTest, ChecksInOrder) {
+TEST_P(UserAdminTest, ChecksInOrder) {
     UserSheet taken = sheet(QStringLiteral("ANI"), QStringLiteral("ANIM"), 2);
     ASSERT_TRUE(admin().save(taken).ok());
 
@@ -139,7 +147,7 @@ TEST_F(UserAdminTest, ChecksInOrder) {
     EXPECT_TRUE(admin().save(taken).ok());
 }
 
-TEST_F(UserAdminTest, PasswordItemsLeftAsLoadedKeepThePassword) {
+TEST_P(UserAdminTest, PasswordItemsLeftAsLoadedKeepThePassword) {
     UserSheet s = sheet(QStringLiteral("P"), QStringLiteral("PWD"), 1);
     s.passwordEdited = true;
     s.password = s.confirmation = QStringLiteral("un");
@@ -165,7 +173,7 @@ TEST_F(UserAdminTest, PasswordItemsLeftAsLoadedKeepThePassword) {
     EXPECT_TRUE(column(s.enr, QStringLiteral("UTIL_pwd")).isNull());
 }
 
-TEST_F(UserAdminTest, OnlyTheEditedUsersRestrictionsChange) {
+TEST_P(UserAdminTest, OnlyTheEditedUsersRestrictionsChange) {
     UserSheet other = sheet(QStringLiteral("O"), QStringLiteral("AUTRE"), 1);
     other.sansFacturation = other.sansRemboursement = other.consultation = true;
     ASSERT_TRUE(admin().save(other).ok());
@@ -180,7 +188,7 @@ TEST_F(UserAdminTest, OnlyTheEditedUsersRestrictionsChange) {
     EXPECT_FALSE(me.sansFacturation);
 }
 
-TEST_F(UserAdminTest, AccountsAboveTheActorAreOutOfReach) {
+TEST_P(UserAdminTest, AccountsAboveTheActorAreOutOfReach) {
     UserSheet dev = sheet(QStringLiteral("DEV"), QStringLiteral("DEV"), 3);
     ASSERT_TRUE(admin().save(dev).ok());
     db.conn().exec(QStringLiteral("UPDATE UTILISATEURS SET UTIL_groupe = 4 WHERE Enr = ?"),
@@ -204,7 +212,7 @@ TEST_F(UserAdminTest, AccountsAboveTheActorAreOutOfReach) {
     EXPECT_TRUE(asAccountant.save(clerk).ok());
 }
 
-TEST_F(UserAdminTest, DeletionAsksFirst) {
+TEST_P(UserAdminTest, DeletionAsksFirst) {
     UserSheet s = sheet(QStringLiteral("DEL"), QStringLiteral("PARTANT"), 1);
     ASSERT_TRUE(admin().save(s).ok());
 
@@ -228,7 +236,7 @@ TEST_F(UserAdminTest, DeletionAsksFirst) {
     EXPECT_EQ(messages.count(), 0);
 }
 
-TEST_F(UserAdminTest, ListByNameWithLevelCaptions) {
+TEST_P(UserAdminTest, ListByNameWithLevelCaptions) {
     UserSheet b = sheet(QStringLiteral("B"), QStringLiteral("B"), 10);
     b.name = QStringLiteral("Émile");
     UserSheet z = sheet(QStringLiteral("Z"), QStringLiteral("Z"), 2);
@@ -243,7 +251,7 @@ TEST_F(UserAdminTest, ListByNameWithLevelCaptions) {
     EXPECT_EQ(rows[2].levelText, QStringLiteral("Animateur"));
 }
 
-TEST(IncomePassword, VerifiesAndRehashesAClearOne) {
+TEST_P(IncomePassword, VerifiesAndRehashesAClearOne) {
     qm::test::TestDatabase db;
     EXPECT_TRUE(verifyIncomePassword(db.conn(), QString(), QStringLiteral("tout")));
     db.conn().exec(QStringLiteral("UPDATE LICENCE SET PWD = ?"), {QStringLiteral("revenus")});

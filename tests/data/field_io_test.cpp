@@ -63,24 +63,18 @@ void expectValue(const QVariant& actual, const QVariant& expected, const QString
                                     << ", attendu " << qPrintable(shown(expected));
 }
 
-class DatabaseTest : public ::testing::Test {
+// A test database on each engine, with the table of every logical type.
+class DatabaseTest : public qm::test::EngineTest {
 protected:
-    static void SetUpTestSuite() {
-        db_ = new TestDatabase();
-        for (const QString& sql : db_->conn().dialect().createTable(essai())) db_->conn().exec(sql);
-    }
-    static void TearDownTestSuite() {
-        delete db_;
-        db_ = nullptr;
-    }
     void SetUp() override {
-        conn().exec(QStringLiteral("DELETE FROM ESSAI_champs"));
-        conn().exec(QStringLiteral("DELETE FROM OPTIONS"));
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        for (const QString& sql : conn().dialect().createTable(essai())) conn().exec(sql);
     }
-    static Connection& conn() { return db_->conn(); }
-    static TestDatabase* db_;
+    Connection& conn() { return db.conn(); }
+    TestDatabase db;
 };
-TestDatabase* DatabaseTest::db_ = nullptr;
 
 }  // namespace
 
@@ -92,25 +86,45 @@ struct DisplayCase {
     QVariant expected;  // text, Null, or the raw ten-thousandths of an amount
 };
 
+namespace {
+
+// The columns the display expressions read, typed as in the catalogue.
+const TableDef& displayed() {
+    static const TableDef def = TableBuilder(QStringLiteral("ESSAI_affichage"))
+                                    .smallInt(QStringLiteral("OD_genre"))
+                                    .smallInt(QStringLiteral("PARTICIPANT_genre"))
+                                    .smallInt(QStringLiteral("ACCORD_etat"))
+                                    .smallInt(QStringLiteral("COMMANDE_etat"))
+                                    .date(QStringLiteral("COMMANDE_date"))
+                                    .money(QStringLiteral("TOTAL_ce"))
+                                    .money(QStringLiteral("PARTICIPATION_montant"))
+                                    .build();
+    return def;
+}
+
 class DisplayExpressionTest : public DatabaseTest {
 protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (IsSkipped())
+            return;
+        for (const QString& sql : conn().dialect().createTable(displayed())) conn().exec(sql);
+    }
     // The expression evaluated over one row holding the given values, Null elsewhere.
     QVariant evaluate(const QString& expr, const QVariantMap& row) {
-        const Dialect& d = conn().dialect();
-        QStringList columns;
-        QVariantList binds;
-        for (const char* name : {"OD_genre", "PARTICIPANT_genre", "ACCORD_etat", "COMMANDE_etat",
-                                 "COMMANDE_date", "TOTAL_ce", "PARTICIPATION_montant"}) {
-            columns << QStringLiteral("? AS %1").arg(d.ident(QString::fromLatin1(name)));
-            binds << row.value(QString::fromLatin1(name), null());
-        }
-        return conn().scalar(QStringLiteral("SELECT %1 FROM (SELECT %2) AS r")
-                                 .arg(expr, columns.join(QStringLiteral(", "))),
-                             binds);
+        conn().exec(QStringLiteral("DELETE FROM ESSAI_affichage"));
+        Record r(displayed());
+        for (auto it = row.begin(); it != row.end(); ++it) r.setValue(it.key(), it.value());
+        const qint64 enr = r.insert(conn());
+        return conn().scalar(
+            QStringLiteral("SELECT %1 FROM ESSAI_affichage WHERE Enr = ?").arg(expr), {enr});
     }
 };
+QM_ON_EVERY_ENGINE(DisplayExpressionTest);
 
-TEST_F(DisplayExpressionTest, CodesShowTheSameTextsAsTheWindows) {
+}  // namespace
+
+TEST_P(DisplayExpressionTest, CodesShowTheSameTextsAsTheWindows) {
     const QVariant delivered = QDate(2024, 3, 15);
     const std::vector<DisplayCase> cases = {
         {"OD_genre", {{"OD_genre", 1}}, "Monsieur"},
@@ -161,13 +175,13 @@ TEST_F(DisplayExpressionTest, CodesShowTheSameTextsAsTheWindows) {
     }
 }
 
-TEST_F(DisplayExpressionTest, OtherNamesAndOtherCaseGiveNoExpression) {
+TEST_P(DisplayExpressionTest, OtherNamesAndOtherCaseGiveNoExpression) {
     for (const char* name : {"od_genre", "OD_GENRE", "livraison", "Total_ce", "OD_nom", ""})
         EXPECT_TRUE(getDisplayExpression(conn().dialect(), QString::fromLatin1(name)).isEmpty())
             << name;
 }
 
-TEST_F(DisplayExpressionTest, NullToZeroMakesAnEmptySumZero) {
+TEST_P(DisplayExpressionTest, NullToZeroMakesAnEmptySumZero) {
     const QString sum = sqlNullToZero(conn().dialect(), QStringLiteral("SUM(x)"));
     const QVariant v =
         conn().scalar(QStringLiteral("SELECT %1 FROM (SELECT 1 AS x) AS r WHERE 1 = 0").arg(sum));
@@ -364,9 +378,10 @@ TEST(GetField, NullMissingAndOtherCase) {
 
 // ---- records on a database --------------------------------------------------------------------
 
-using RecordTest = DatabaseTest;
+class RecordTest : public DatabaseTest {};
+QM_ON_EVERY_ENGINE(RecordTest);
 
-TEST_F(RecordTest, InsertLoadAndUpdateOnlyChangedColumns) {
+TEST_P(RecordTest, InsertLoadAndUpdateOnlyChangedColumns) {
     Record r(essai());
     setFieldFromControl(r, QStringLiteral("ESSAI_texte"), QStringLiteral("abcdefg"));
     setFieldFromControl(r, QStringLiteral("ESSAI_montant"), QStringLiteral("12,5"));
@@ -396,15 +411,19 @@ TEST_F(RecordTest, InsertLoadAndUpdateOnlyChangedColumns) {
     EXPECT_EQ(loaded->modifiedFields(), QStringList{QStringLiteral("ESSAI_entier")});
     loaded->update(conn());
     Query q = conn().query(
-        QStringLiteral("SELECT ESSAI_memo, ESSAI_entier FROM ESSAI_champs WHERE Enr = ?"), {enr});
+        QStringLiteral(
+            "SELECT ESSAI_memo, ESSAI_entier, ESSAI_petit FROM ESSAI_champs WHERE Enr = ?"),
+        {enr});
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.text(QStringLiteral("ESSAI_memo")), QStringLiteral("d'ailleurs"));
     EXPECT_EQ(q.integer(QStringLiteral("ESSAI_entier")), 42);
+    // A Null number reads as an empty text, not as "0", on every engine.
+    EXPECT_EQ(q.text(QStringLiteral("ESSAI_petit")), QString());
 
     EXPECT_FALSE(Record::load(conn(), essai(), enr + 1000));
 }
 
-TEST_F(RecordTest, TextLongerThanItsColumnIsRefusedOnSave) {
+TEST_P(RecordTest, TextLongerThanItsColumnIsRefusedOnSave) {
     Record r(essai());
     r.setValue(QStringLiteral("ESSAI_texte"), QStringLiteral("abcdef"));
     r.setValue(QStringLiteral("ESSAI_memo"), QString(300, QLatin1Char('m')));
@@ -424,7 +443,21 @@ TEST_F(RecordTest, TextLongerThanItsColumnIsRefusedOnSave) {
               300);
 }
 
-TEST_F(RecordTest, TryUpdateCancelsChangesOnFailure) {
+TEST_P(RecordTest, NulCharactersLeaveTextsTheSameWayOnEveryEngine) {
+    const QString typed = QStringLiteral("ab") + QChar(0) + QStringLiteral("c'); --");
+    Record r(essai());
+    r.setValue(QStringLiteral("ESSAI_memo"), typed);
+    const qint64 enr = r.insert(conn());
+    EXPECT_EQ(Record::load(conn(), essai(), enr)->value(QStringLiteral("ESSAI_memo")),
+              QVariant(QStringLiteral("abc'); --")));
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM ESSAI_champs WHERE ESSAI_memo = ?"),
+                          {typed})
+                  .toInt(),
+              1);
+}
+
+TEST_P(RecordTest, TryUpdateCancelsChangesOnFailure) {
     Record r(essai());
     r.setValue(QStringLiteral("ESSAI_texte"), QStringLiteral("avant"));
     ASSERT_TRUE(tryUpdate(conn(), r));
@@ -451,12 +484,14 @@ TEST_F(RecordTest, TryUpdateCancelsChangesOnFailure) {
 
 // ---- settings columns -------------------------------------------------------------------------
 
-using ReadSettingColumnTest = DatabaseTest;
+class ReadSettingColumnTest : public DatabaseTest {};
+QM_ON_EVERY_ENGINE(ReadSettingColumnTest);
 
-TEST_F(ReadSettingColumnTest, DefaultWhenNoRowNullOrUnknown) {
+TEST_P(ReadSettingColumnTest, DefaultWhenNoRowNullOrUnknown) {
     const QString options = QStringLiteral("OPTIONS");
     const QString agence = QStringLiteral("OD_agence2");
     const QString deflt = QStringLiteral("Agence");
+    conn().exec(QStringLiteral("DELETE FROM OPTIONS"));
     EXPECT_EQ(readSettingColumn(conn(), options, agence, deflt), deflt);  // no row
 
     conn().exec(QStringLiteral("INSERT INTO OPTIONS (OD_agence2) VALUES (?)"), {null()});
@@ -470,9 +505,8 @@ TEST_F(ReadSettingColumnTest, DefaultWhenNoRowNullOrUnknown) {
     EXPECT_EQ(readSettingColumn(conn(), options, QStringLiteral("OD_inconnu"), deflt), deflt);
 }
 
-TEST(ReadSettingColumn, DefaultWhenTheLiveTableLacksTheColumn) {
-    TestDatabase db;
-    Connection& c = db.conn();
+TEST_P(ReadSettingColumnTest, DefaultWhenTheLiveTableLacksTheColumn) {
+    Connection& c = conn();
     c.exec(QStringLiteral("INSERT INTO OPTIONS (OD_agence2) VALUES (?)"), {QStringLiteral("Site")});
     c.exec(QStringLiteral("ALTER TABLE OPTIONS DROP COLUMN OD_agence2"));
     EXPECT_EQ(readSettingColumn(c, QStringLiteral("OPTIONS"), QStringLiteral("OD_agence2"),

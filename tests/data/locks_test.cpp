@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -36,14 +37,39 @@ public:
     }
 };
 
-class LocksTest : public ::testing::Test {
+// Two workstations on the same databases, on each engine.
+class LocksTest : public test::EngineTest {
 protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        other = db.openAnother(kOther);
+    }
     test::TestDatabase db;
-    std::unique_ptr<Connection> other = db.openAnother(kOther);
+    std::unique_ptr<Connection> other;
+    ScriptedMessageService messages;
+};
+QM_ON_EVERY_ENGINE(LocksTest);
+
+// The lock file beside a SQLite database, which a server has no counterpart of.
+class LockFileTest : public ::testing::Test {
+protected:
+    static test::TestDatabase::Options onSQLite() {
+        test::TestDatabase::Options options;
+        options.engine = Engine::SQLite;
+        return options;
+    }
+    // The lock file cannot be opened as a file, even by root.
+    void breakTheLockFile() {
+        QFile::remove(db.target().lockPath());
+        ASSERT_TRUE(QDir().mkdir(db.target().lockPath()));
+    }
+    test::TestDatabase db{onSQLite()};
     ScriptedMessageService messages;
 };
 
-TEST_F(LocksTest, RecordHeldByAnotherConnectionIsRefusedNamingTheHolder) {
+TEST_P(LocksTest, RecordHeldByAnotherConnectionIsRefusedNamingTheHolder) {
     Lock mine;
     ASSERT_TRUE(lockRecord(*other, messages, mine, "ACTIVITES", 7, "Modification"));
     EXPECT_EQ(messages.count(), 0);
@@ -69,7 +95,7 @@ TEST_F(LocksTest, RecordHeldByAnotherConnectionIsRefusedNamingTheHolder) {
     EXPECT_EQ(messages.count(), 2);
 }
 
-TEST_F(LocksTest, OkRetriesAndGetsTheRowOnceTheHolderHasReleasedIt) {
+TEST_P(LocksTest, OkRetriesAndGetsTheRowOnceTheHolderHasReleasedIt) {
     Lock held;
     ASSERT_TRUE(lockRecord(*other, messages, held, "ACTIVITES", 7, "Modification"));
 
@@ -91,7 +117,7 @@ TEST_F(LocksTest, OkRetriesAndGetsTheRowOnceTheHolderHasReleasedIt) {
     EXPECT_TRUE(messages.lastText().contains("TEST")) << qPrintable(messages.lastText());
 }
 
-TEST_F(LocksTest, ReleaseByCallOrByDestructionFreesTheRowAndIsSafeTwice) {
+TEST_P(LocksTest, ReleaseByCallOrByDestructionFreesTheRowAndIsSafeTwice) {
     {
         Lock scoped;
         ASSERT_TRUE(lockRecord(*other, messages, scoped, "OD", 3, "Adhérent"));
@@ -113,7 +139,7 @@ TEST_F(LocksTest, ReleaseByCallOrByDestructionFreesTheRowAndIsSafeTwice) {
     EXPECT_FALSE(lockRecord(db.conn(), messages, lock, "OD", 3, "Adhérent"));
 }
 
-TEST_F(LocksTest, OnlyTheSameRowOfTheSameTableConflicts) {
+TEST_P(LocksTest, OnlyTheSameRowOfTheSameTableConflicts) {
     Lock held;
     ASSERT_TRUE(lockRecord(*other, messages, held, "ACTIVITES", 7, "Modification"));
     struct Case {
@@ -139,9 +165,8 @@ TEST_F(LocksTest, OnlyTheSameRowOfTheSameTableConflicts) {
     EXPECT_FALSE(lockRecord(*other, messages, twice, "ACTIVITES", 7, "Modification"));
 }
 
-TEST_F(LocksTest, RowLockFailureShowsTheSystemErrorAndLetsTheUserRetry) {
-    QFile::remove(db.target().lockPath());
-    ASSERT_TRUE(QDir().mkdir(db.target().lockPath()));  // cannot be opened as a file, even by root
+TEST_F(LockFileTest, RowLockFailureShowsTheSystemErrorAndLetsTheUserRetry) {
+    breakTheLockFile();
     Lock lock;
     messages.answer(MsgAnswer::Ok).answer(MsgAnswer::Cancel);
     EXPECT_FALSE(lockRecord(db.conn(), messages, lock, "ACTIVITES", 7, "Modification"));
@@ -151,7 +176,7 @@ TEST_F(LocksTest, RowLockFailureShowsTheSystemErrorAndLetsTheUserRetry) {
     EXPECT_FALSE(messages.lastText().contains("en cours de modification"));
 }
 
-TEST_F(LocksTest, RowHeldByAnotherProcessIsFreedWhenThatProcessIsKilled) {
+TEST_P(LocksTest, RowHeldByAnotherProcessIsFreedWhenThatProcessIsKilled) {
     const QString helper = QCoreApplication::applicationDirPath() + "/qm_lock_holder_main";
     ASSERT_TRUE(QFile::exists(helper)) << qPrintable(helper);
     QProcess holder;
@@ -168,13 +193,23 @@ TEST_F(LocksTest, RowHeldByAnotherProcessIsFreedWhenThatProcessIsKilled) {
     EXPECT_TRUE(messages.lastText().contains("DURAND")) << qPrintable(messages.lastText());
     EXPECT_TRUE(messages.lastText().contains("POSTE-ACCUEIL"));
 
+    // The lock goes with its holder: at once on SQLite, on a server once it has seen the
+    // session end.
     ::kill(static_cast<pid_t>(holder.processId()), SIGKILL);
     ASSERT_TRUE(holder.waitForFinished(5000));
-    EXPECT_TRUE(lockRecord(db.conn(), messages, lock, "ACTIVITES", 42, "Modification"));
-    EXPECT_EQ(messages.count(), 1);
+    QElapsedTimer clock;
+    clock.start();
+    bool freed = lockRecord(db.conn(), messages, lock, "ACTIVITES", 42, "Modification");
+    while (!freed && onServer() && clock.elapsed() < 10000) {
+        QThread::msleep(50);
+        freed = lockRecord(db.conn(), messages, lock, "ACTIVITES", 42, "Modification");
+    }
+    EXPECT_TRUE(freed);
+    if (!onServer())
+        EXPECT_EQ(messages.count(), 1);
 }
 
-TEST_F(LocksTest, ModuleIsRefusedOnlyWhileAnotherWorkstationHasItOpen) {
+TEST_P(LocksTest, ModuleIsRefusedOnlyWhileAnotherWorkstationHasItOpen) {
     const QString lettrage = QStringLiteral("Lettrage des Ecritures");
     Lock first;
     ASSERT_TRUE(lockComptaModule(*other, messages, first, lettrage));
@@ -202,9 +237,8 @@ TEST_F(LocksTest, ModuleIsRefusedOnlyWhileAnotherWorkstationHasItOpen) {
               "Le module 'Clôture de l'exercice' est déjà utilisé par un autre poste !");
 }
 
-TEST_F(LocksTest, ModuleLockFailureIsNotReportedAsAnotherWorkstation) {
-    QFile::remove(db.target().lockPath());
-    ASSERT_TRUE(QDir().mkdir(db.target().lockPath()));
+TEST_F(LockFileTest, ModuleLockFailureIsNotReportedAsAnotherWorkstation) {
+    breakTheLockFile();
     Lock lock;
     EXPECT_FALSE(lockComptaModule(db.conn(), messages, lock, "Validation du Brouillard"));
     EXPECT_FALSE(lock.isHeld());
@@ -228,8 +262,9 @@ protected:
             .toLongLong();
     }
 };
+QM_ON_EVERY_ENGINE(GlobalLockTest);
 
-TEST_F(GlobalLockTest, WaitsOnlyTheBusyTimeoutThenAsksAndCancelEndsIt) {
+TEST_P(GlobalLockTest, WaitsOnlyTheBusyTimeoutThenAsksAndCancelEndsIt) {
     auto second = impatient();
     Transaction saving = db.conn().writeTransaction();
 
@@ -255,7 +290,7 @@ TEST_F(GlobalLockTest, WaitsOnlyTheBusyTimeoutThenAsksAndCancelEndsIt) {
     EXPECT_EQ(messages.count(), 3);
 }
 
-TEST_F(GlobalLockTest, RetryAfterTheOtherSaveCommitsHoldsTheWriteTransaction) {
+TEST_P(GlobalLockTest, RetryAfterTheOtherSaveCommitsHoldsTheWriteTransaction) {
     auto second = impatient();
     auto saving = std::make_unique<Transaction>(db.conn().writeTransaction());
 
@@ -288,7 +323,7 @@ TEST_F(GlobalLockTest, RetryAfterTheOtherSaveCommitsHoldsTheWriteTransaction) {
     EXPECT_TRUE(acquireGlobalLock(*third, messages, blocked));
 }
 
-TEST_F(GlobalLockTest, ReleaseRollsBackWhatWasNotCommitted) {
+TEST_P(GlobalLockTest, ReleaseRollsBackWhatWasNotCommitted) {
     Lock lock;
     ASSERT_TRUE(acquireGlobalLock(db.conn(), messages, lock));
     const qint64 before = lockRows(db.conn());

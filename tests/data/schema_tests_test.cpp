@@ -7,7 +7,12 @@
 using namespace qm::data;
 using qm::test::TestDatabase;
 
-TEST(SchemaTests, TablesByExactNameOnly) {
+namespace {
+
+class SchemaTests : public qm::test::EngineTest {};
+QM_ON_EVERY_ENGINE(SchemaTests);
+
+TEST_P(SchemaTests, TablesByExactNameOnly) {
     TestDatabase db;
     Connection& c = db.conn();
     c.exec(QStringLiteral("CREATE VIEW V_licence AS SELECT * FROM LICENCE"));
@@ -26,7 +31,7 @@ TEST(SchemaTests, TablesByExactNameOnly) {
     }
 }
 
-TEST(SchemaTests, ColumnsByExactTableAndColumnName) {
+TEST_P(SchemaTests, ColumnsByExactTableAndColumnName) {
     TestDatabase db;
     Connection& c = db.conn();
     EXPECT_TRUE(columnExists(c, QStringLiteral("OPTIONS"), QStringLiteral("OD_agence2")));
@@ -37,3 +42,5 @@ TEST(SchemaTests, ColumnsByExactTableAndColumnName) {
     c.exec(QStringLiteral("ALTER TABLE OPTIONS DROP COLUMN OD_agence2"));
     EXPECT_FALSE(columnExists(c, QStringLiteral("OPTIONS"), QStringLiteral("OD_agence2")));
 }
+
+}  // namespace

@@ -30,9 +30,12 @@ private:
     std::function<void(EmailForm&)> user_;
 };
 
-class EmailStatementsTest : public ::testing::Test {
+class EmailStatementsTest : public qm::test::EngineTest {
 protected:
     void SetUp() override {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
         auto& c = db_.conn();
         const QVariant none(QMetaType::fromType<QString>());
         const std::vector<std::pair<QString, QVariant>> members = {
@@ -54,8 +57,9 @@ protected:
     qm::test::TestDatabase db_;
     std::map<QString, qint64> keys_;
 };
+QM_ON_EVERY_ENGINE(EmailStatementsTest);
 
-TEST_F(EmailStatementsTest, CountsMembersWithAnAddressAndHandsTheTextOver) {
+TEST_P(EmailStatementsTest, CountsMembersWithAnAddressAndHandsTheTextOver) {
     db_.conn().exec(QStringLiteral("UPDATE LICENCE SET ACD_body = ?"),
                     {QStringLiteral("Bonjour,\r\nvoici votre décompte.")});
     // Three registrations, of which two members have an address, and a total row.
@@ -88,7 +92,7 @@ TEST_F(EmailStatementsTest, CountsMembersWithAnAddressAndHandsTheTextOver) {
     EXPECT_TRUE(options.readReceipt);
 }
 
-TEST_F(EmailStatementsTest, BodyOfEachKindFallsBackToTheDefaultText) {
+TEST_P(EmailStatementsTest, BodyOfEachKindFallsBackToTheDefaultText) {
     auto& c = db_.conn();
     c.exec(QStringLiteral(
                "UPDATE LICENCE SET CESU_body = ?, REMBT_body = ?, BA_body = ?, ACD_body = ?"),
@@ -105,7 +109,7 @@ TEST_F(EmailStatementsTest, BodyOfEachKindFallsBackToTheDefaultText) {
         defaultStatementBody().endsWith(QStringLiteral("Cordialement,\r\nLe Comité d'entreprise")));
 }
 
-TEST_F(EmailStatementsTest, NothingWithoutRecipientOrWhenAbandoned) {
+TEST_P(EmailStatementsTest, NothingWithoutRecipientOrWhenAbandoned) {
     int calls = 0;
     auto count = [&](const QString&, const MailOptions&) { ++calls; };
     ScriptedEmailFormHost abandon([](EmailForm& form) { form.cancel(); });

@@ -75,13 +75,17 @@ TEST(MergeDataFile, ValueTextsUnderFrenchSettings) {
 }
 
 // A letter merged from the registrations of a test database.
-class MergeServiceTest : public ::testing::Test {
+class MergeServiceTest : public qm::test::EngineTest {
 protected:
     void SetUp() override {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
         // A private temporary folder: tests running side by side must not see each other's files.
         const QString tmp = dir_.filePath(QStringLiteral("tmp"));
         QDir().mkpath(tmp);
         previousTmp_ = qgetenv("TMPDIR");
+        tmpChanged_ = true;
         qputenv("TMPDIR", tmp.toLocal8Bit());
         dataFolder_ = dir_.filePath(QStringLiteral("donnees"));
         QDir().mkpath(MergeService::templatesFolder(dataFolder_));
@@ -123,16 +127,20 @@ protected:
     QString template_;
     QStringList before_;
     QByteArray previousTmp_;
+    bool tmpChanged_ = false;
 
     void TearDown() override {
+        if (!tmpChanged_)
+            return;
         if (previousTmp_.isEmpty())
             qunsetenv("TMPDIR");
         else
             qputenv("TMPDIR", previousTmp_);
     }
 };
+QM_ON_EVERY_ENGINE(MergeServiceTest);
 
-TEST_F(MergeServiceTest, QueryWithAmountsKeepsTheListAndMerges) {
+TEST_P(MergeServiceTest, QueryWithAmountsKeepsTheListAndMerges) {
     MergeService merge(&db_.conn(), services_.services(), dataFolder_, dir_.path());
     const MergeResult result =
         merge.writeMergeDataFromArray(template_, kFields, kSql, {QStringLiteral("Billetterie")},
@@ -161,7 +169,7 @@ TEST_F(MergeServiceTest, QueryWithAmountsKeepsTheListAndMerges) {
     EXPECT_EQ(leftoverDataFiles(), before_);
 }
 
-TEST_F(MergeServiceTest, PlainAmountsAndFewerNamesThanColumns) {
+TEST_P(MergeServiceTest, PlainAmountsAndFewerNamesThanColumns) {
     MergeService merge(&db_.conn(), services_.services(), dataFolder_, dir_.path());
     ASSERT_EQ(merge
                   .writeMergeDataFromArray(template_, QStringLiteral("Nom,Naissance,Total"), kSql,
@@ -174,7 +182,7 @@ TEST_F(MergeServiceTest, PlainAmountsAndFewerNamesThanColumns) {
         QByteArray("Nom\tNaissance\tTotal\r\nDupr\xE9\t04/05/1980\t123,45\r\nAbel\t\t50\r\n"));
 }
 
-TEST_F(MergeServiceTest, NoRecordKeepsOnlyTheNamesAndMergesNothing) {
+TEST_P(MergeServiceTest, NoRecordKeepsOnlyTheNamesAndMergesNothing) {
     MergeService merge(&db_.conn(), services_.services(), dataFolder_, dir_.path());
     const MergeResult result =
         merge.writeMergeDataFromArray(template_, kFields, kSql, {QStringLiteral("Cinéma")},
@@ -190,7 +198,7 @@ TEST_F(MergeServiceTest, NoRecordKeepsOnlyTheNamesAndMergesNothing) {
         MergeResult::Status::NothingDone);  // no list name
 }
 
-TEST_F(MergeServiceTest, ArrayValuesSortedQueryCopyAndMissingTemplate) {
+TEST_P(MergeServiceTest, ArrayValuesSortedQueryCopyAndMissingTemplate) {
     MergeService merge(&db_.conn(), services_.services(), dataFolder_, dir_.path());
     const std::vector<QVariantList> values = {{QStringLiteral("Martin"), QStringLiteral("12")},
                                               {QStringLiteral("Nadal"), QVariant()}};
@@ -217,7 +225,7 @@ TEST_F(MergeServiceTest, ArrayValuesSortedQueryCopyAndMissingTemplate) {
     EXPECT_EQ(leftoverDataFiles(), before_);
 }
 
-TEST_F(MergeServiceTest, EngineFailureIsShownAndTheDataFileStillGoes) {
+TEST_P(MergeServiceTest, EngineFailureIsShownAndTheDataFileStillGoes) {
     const QString legacy =
         QDir(MergeService::templatesFolder(dataFolder_)).filePath(QStringLiteral("vieux.dot"));
     QFile f(legacy);
