@@ -154,6 +154,15 @@ TEST(ExcelExport, NothingForAnEmptyListOrNoFile) {
 
 TEST(ExcelExport, ReplacesAnExistingFileAndLeavesNoTemporaryFile) {
     QTemporaryDir dir;
+    // A private temporary folder: exports running side by side must not see each other's files.
+    const QString tmp = dir.filePath(QStringLiteral("tmp"));
+    QDir().mkpath(tmp);
+    const QByteArray previousTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", tmp.toLocal8Bit());
+    struct RestoreTmp {
+        QByteArray value;
+        ~RestoreTmp() { value.isEmpty() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", value); }
+    } restore{previousTmp};
     const QString file = dir.filePath(QStringLiteral("liste.xlsx"));
     QFile old(file);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));

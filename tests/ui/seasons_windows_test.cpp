@@ -40,9 +40,12 @@ QString screenshotPath(const QString& name) {
     return dir.filePath(QStringLiteral("quilmera-ui/") + name);
 }
 
-class SeasonsWindowsTest : public ::testing::Test {
+class SeasonsWindowsTest : public qm::test::EngineTest {
 protected:
-    SeasonsWindowsTest() {
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
         rules = std::make_unique<DatabaseSharedRules>(db.conn(), &services.macros);
         ctx.reset(new ActivityContext{db.conn(), services.services(), accounting, *rules,
                                       ActivitySettings::load(db.conn())});
@@ -104,7 +107,7 @@ protected:
     bool quitting = false;
 };
 
-TEST_F(SeasonsWindowsTest, SeasonIsCreatedEditedAndDeletedFromTheWindow) {
+TEST_P(SeasonsWindowsTest, SeasonIsCreatedEditedAndDeletedFromTheWindow) {
     auto form = open(QStringLiteral("frmBilletterieSaisons"));
     const QString caption = QString::fromUtf8("Paramétrage des Saisons et Plafonds - Billetterie");
     EXPECT_EQ(form->listTitle()->caption(), caption);
@@ -172,7 +175,7 @@ TEST_F(SeasonsWindowsTest, SeasonIsCreatedEditedAndDeletedFromTheWindow) {
     EXPECT_EQ(status.openModules(), 0);
 }
 
-TEST_F(SeasonsWindowsTest, ReadOnlyUserCannotDeleteWithTheKey) {
+TEST_P(SeasonsWindowsTest, ReadOnlyUserCannotDeleteWithTheKey) {
     {
         auto form = open(QStringLiteral("frmBilletterieSaisons"));
         form->sheet().onMenuAction(QStringLiteral("ID_Nouveau"));
@@ -193,7 +196,7 @@ TEST_F(SeasonsWindowsTest, ReadOnlyUserCannotDeleteWithTheKey) {
     EXPECT_EQ(seasons(), 1);
 }
 
-TEST_F(SeasonsWindowsTest, CancelAtQuitLetsTheQuitGoOnOnlyWhenTheCountdownAnswers) {
+TEST_P(SeasonsWindowsTest, CancelAtQuitLetsTheQuitGoOnOnlyWhenTheCountdownAnswers) {
     auto form = open(QStringLiteral("frmVoyageSaisons"));
     int continued = 0;
     QObject::connect(form.get(), &SeasonsForm::quitContinues, [&] { ++continued; });
@@ -216,7 +219,7 @@ TEST_F(SeasonsWindowsTest, CancelAtQuitLetsTheQuitGoOnOnlyWhenTheCountdownAnswer
     EXPECT_EQ(seasons(), 0);
 }
 
-TEST_F(SeasonsWindowsTest, HolidaySheetSavesItsTicksAndDays) {
+TEST_P(SeasonsWindowsTest, HolidaySheetSavesItsTicksAndDays) {
     auto form = open(QStringLiteral("frmSESaisons"));
     form->sheet().onMenuAction(QStringLiteral("ID_Nouveau"));
     ui::Panel& sheet = form->sheetPanel();
@@ -248,6 +251,8 @@ TEST_F(SeasonsWindowsTest, HolidaySheetSavesItsTicksAndDays) {
     EXPECT_TRUE(sheet.isChecked("SAISON_participation_jour"));
     EXPECT_FALSE(form->window().isDirty());
 }
+
+QM_ON_EVERY_ENGINE(SeasonsWindowsTest);
 
 TEST(SeasonsForms, EveryKeyedItemOfEverySheetIsASeasonsColumn) {
     const data::TableDef* table = data::Catalogue::instance().table(QStringLiteral("SAISONS"));
