@@ -94,7 +94,9 @@ TEST_F(WindowsOptions, LoadsEachStoreAndSavesItBack) {
     qm::ui::Panel& p = window.sheet().panel();
     window.sheet().expandGroups(true);
     window.resize(700, 900);
-    window.grab().save(QDir::temp().filePath(QStringLiteral("quilmera-captures/options.png")));
+    const QDir captures(QString::fromStdString(::testing::TempDir()));
+    captures.mkpath(QStringLiteral("quilmera-captures"));
+    window.grab().save(captures.filePath(QStringLiteral("quilmera-captures/options.png")));
     window.sheet().expandGroups(false);
     EXPECT_EQ(p.text(QStringLiteral("LICENCE_nom")), demo::kDemoOrganisation);
     EXPECT_TRUE(p.isChecked(QStringLiteral("Billetterie"))) << "the user's module switch";

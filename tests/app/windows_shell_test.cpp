@@ -31,9 +31,10 @@ using qm::test::ShellSession;
 
 namespace {
 
-// Screenshots of the windows, kept where they can be looked at after the run.
+// Screenshots of the windows, in the tests' temporary folder.
 QString captureFolder() {
-    const QString folder = QDir::temp().filePath(QStringLiteral("quilmera-captures"));
+    const QString folder = QDir(QString::fromStdString(::testing::TempDir()))
+                               .filePath(QStringLiteral("quilmera-captures"));
     QDir().mkpath(folder);
     return folder;
 }
