@@ -11,11 +11,11 @@
 #include <QSqlQuery>
 #include <QUuid>
 
-#include "app/instance_lock.h"
 #include "core/services/message_service.h"
 #include "core/services/status_service.h"
 #include "data/connection.h"
 #include "data/db_error.h"
+#include "data/instance_lock.h"
 
 namespace qm::app {
 
@@ -151,7 +151,7 @@ MaintenanceReport report(bool ok, const QString& title, const QString& message) 
 }  // namespace
 
 DatabaseMaintenance::DatabaseMaintenance(std::unique_ptr<data::Connection>& conn,
-                                         InstanceLock& lock, core::StatusService* status)
+                                         data::InstanceLock& lock, core::StatusService* status)
     : conn_(conn), lock_(lock), status_(status) {}
 
 MaintenanceReport DatabaseMaintenance::compact() {
@@ -167,7 +167,7 @@ MaintenanceReport DatabaseMaintenance::compact() {
         return report(false, kCompactTitle,
                       QStringLiteral("Le compactage ne peut pas se faire pendant un "
                                      "enregistrement : réessayez quand il sera terminé."));
-    ExclusiveAccess access(lock_);
+    data::ExclusiveAccess access(lock_);
     if (!access.held())
         return report(false, kCompactTitle,
                       QStringLiteral("Le compactage demande l'accès exclusif aux données : "
@@ -353,7 +353,7 @@ MaintenanceReport DatabaseMaintenance::restore(const QString& backupFolder,
         return report(false, kRestoreTitle,
                       QStringLiteral("La restauration ne peut pas se faire pendant un "
                                      "enregistrement : réessayez quand il sera terminé."));
-    ExclusiveAccess access(lock_);
+    data::ExclusiveAccess access(lock_);
     if (!access.held())
         return report(false, kRestoreTitle,
                       QStringLiteral("La restauration demande l'accès exclusif aux données : "

@@ -11,12 +11,11 @@ class StatusService;
 }  // namespace qm::core
 
 namespace qm::data {
+class InstanceLock;
 class Connection;
-}
+}  // namespace qm::data
 
 namespace qm::app {
-
-class InstanceLock;
 
 struct MaintenanceReport {
     bool ok = false;
@@ -33,7 +32,7 @@ struct MaintenanceReport {
 // copy whose integrity was verified; it is never deleted first.
 class DatabaseMaintenance {
 public:
-    DatabaseMaintenance(std::unique_ptr<data::Connection>& conn, InstanceLock& lock,
+    DatabaseMaintenance(std::unique_ptr<data::Connection>& conn, data::InstanceLock& lock,
                         core::StatusService* status = nullptr);
 
     // Rewrites each database into a copy ("<base> GestionComp<ext>", "<base> ComptaComp<ext>"),
@@ -54,7 +53,7 @@ public:
 
 private:
     std::unique_ptr<data::Connection>& conn_;
-    InstanceLock& lock_;
+    data::InstanceLock& lock_;
     core::StatusService* status_;
 };
 

@@ -8,7 +8,6 @@
 
 #include "app/command_line.h"
 #include "app/ini_user_settings.h"
-#include "app/instance_lock.h"
 #include "app/login.h"
 #include "app/lua_macro_host.h"
 #include "app/secret_store.h"
@@ -18,6 +17,7 @@
 #include "app/windows/shell_context.h"
 #include "app/windows/single_instance.h"
 #include "data/connection.h"
+#include "data/instance_lock.h"
 #include "data/schema/program_version.h"
 #include "data/service_password.h"
 #include "ui/widgets/status_bar.h"

@@ -4,9 +4,9 @@
 #include <QSysInfo>
 
 #include "app/current_user.h"
-#include "app/instance_lock.h"
 #include "app/menus.h"
 #include "data/db_error.h"
+#include "data/instance_lock.h"
 
 namespace qm::app {
 
@@ -36,7 +36,7 @@ StartupResult openDataTarget(const CommandLine& commandLine, const data::Identit
                             .arg(target.gestionPath());
             return r;
         }
-        r.instanceLock = std::make_unique<InstanceLock>(InstanceLock::pathFor(target));
+        r.instanceLock = std::make_unique<data::InstanceLock>(data::InstanceLock::pathFor(target));
         QString why;
         if (!r.instanceLock->acquireShared(&why)) {
             r.message = why;

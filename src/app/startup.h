@@ -8,9 +8,11 @@
 #include "data/connection.h"
 #include "data/schema/upgrade.h"
 
-namespace qm::app {
-
+namespace qm::data {
 class InstanceLock;
+}  // namespace qm::data
+
+namespace qm::app {
 
 inline const QString kConfigurationTitle = QStringLiteral("Vérification de la Configuration");
 
@@ -20,7 +22,7 @@ struct StartupResult {
     // Why the program cannot start (shown titled kConfigurationTitle, then the program ends).
     QString message;
     std::unique_ptr<data::Connection> connection;
-    std::unique_ptr<InstanceLock> instanceLock;
+    std::unique_ptr<data::InstanceLock> instanceLock;
     AppSettings settings;
     bool comptaFound = false;
 };

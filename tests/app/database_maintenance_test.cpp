@@ -9,10 +9,10 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include "app/instance_lock.h"
 #include "core/services/recording_status_service.h"
 #include "core/services/scripted_message_service.h"
 #include "data/connection.h"
+#include "data/instance_lock.h"
 #include "data/schema/create_database.h"
 #include "data/service_password.h"
 
@@ -36,7 +36,7 @@ protected:
         qm::data::CreateOptions create;
         create.adminPassword = QStringLiteral("admin");
         conn = qm::data::createDatabase(target, create);
-        lock = std::make_unique<InstanceLock>(InstanceLock::pathFor(target));
+        lock = std::make_unique<qm::data::InstanceLock>(qm::data::InstanceLock::pathFor(target));
         ASSERT_TRUE(lock->acquireShared());
         // Rows to delete, so that compaction has free pages to give back.
         conn->exec(QStringLiteral("CREATE TABLE bulk (v TEXT)"));
@@ -59,7 +59,7 @@ protected:
     QTemporaryDir dir;
     DataTarget target;
     std::unique_ptr<Connection> conn;
-    std::unique_ptr<InstanceLock> lock;
+    std::unique_ptr<qm::data::InstanceLock> lock;
     qm::core::RecordingStatusService status;
 };
 
@@ -68,8 +68,8 @@ protected:
 TEST(InstanceLockTest, SharedByAllExclusiveForOne) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Comite Instances.lock"));
-    InstanceLock first(path);
-    InstanceLock second(path);
+    qm::data::InstanceLock first(path);
+    qm::data::InstanceLock second(path);
     ASSERT_TRUE(first.acquireShared());
     ASSERT_TRUE(second.acquireShared());
     EXPECT_FALSE(first.tryExclusive());
@@ -77,9 +77,9 @@ TEST(InstanceLockTest, SharedByAllExclusiveForOne) {
 
     second.release();
     {
-        ExclusiveAccess access(first);
+        qm::data::ExclusiveAccess access(first);
         ASSERT_TRUE(access.held());
-        InstanceLock late(path);
+        qm::data::InstanceLock late(path);
         QString why;
         EXPECT_FALSE(late.acquireShared(&why));  // no instance starts meanwhile
         EXPECT_FALSE(why.isEmpty());
@@ -106,7 +106,7 @@ TEST_F(MaintenanceTest, CompactionReplacesTheFilesAndReopens) {
 }
 
 TEST_F(MaintenanceTest, CompactionNeedsExclusiveAccess) {
-    InstanceLock otherInstance(InstanceLock::pathFor(target));
+    qm::data::InstanceLock otherInstance(qm::data::InstanceLock::pathFor(target));
     ASSERT_TRUE(otherInstance.acquireShared());
     DatabaseMaintenance maintenance(conn, *lock, &status);
     const MaintenanceReport r = maintenance.compact();
@@ -173,7 +173,7 @@ TEST_F(MaintenanceTest, BackupAndRestoreWithConfirmation) {
     EXPECT_EQ(name(), QStringLiteral("Après"));
 
     // Another instance running: refused after the question, nothing touched.
-    InstanceLock otherInstance(InstanceLock::pathFor(target));
+    qm::data::InstanceLock otherInstance(qm::data::InstanceLock::pathFor(target));
     ASSERT_TRUE(otherInstance.acquireShared());
     messages.answer(MsgAnswer::Yes);
     r = maintenance.restore(folder, messages);

@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "app/instance_lock.h"
 #include "data/connection.h"
+#include "data/instance_lock.h"
 #include "data/schema/create_database.h"
 #include "support/test_database.h"
 
@@ -47,7 +47,7 @@ TEST(Startup, OpensTheDatabasesAndHoldsTheInstanceLock) {
     ASSERT_TRUE(r.instanceLock);
     EXPECT_TRUE(r.instanceLock->isHeld());
     // Another instance may run beside it, but may not have the files to itself.
-    InstanceLock other(InstanceLock::pathFor(cl.target()));
+    qm::data::InstanceLock other(qm::data::InstanceLock::pathFor(cl.target()));
     ASSERT_TRUE(other.acquireShared());
     EXPECT_FALSE(other.tryExclusive());
 

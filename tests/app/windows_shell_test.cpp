@@ -10,7 +10,6 @@
 #include <QTreeWidget>
 
 #include "app/dispatch.h"
-#include "app/instance_lock.h"
 #include "app/quit_protocol.h"
 #include "app/windows/explorer.h"
 #include "app/windows/login_window.h"
@@ -18,6 +17,7 @@
 #include "app/windows/pages.h"
 #include "core/services/navigator.h"
 #include "data/connection.h"
+#include "data/instance_lock.h"
 #include "data/schema/program_version.h"
 #include "data/schema/upgrade.h"
 #include "ui/model/frame/sheet_base.h"

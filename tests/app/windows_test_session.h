@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "app/ini_user_settings.h"
-#include "app/instance_lock.h"
 #include "app/secret_store.h"
 #include "app/startup.h"
 #include "app/windows/main_window.h"
 #include "app/windows/shell_context.h"
 #include "core/services/scripted_message_service.h"
+#include "data/instance_lock.h"
 
 namespace qm::test {
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include "data/instance_lock.h"
 #include "support/test_database.h"
 
 using qm::test::EngineTest;
@@ -58,6 +59,18 @@ TEST_P(AdminTool, CreateVerifyUpgradeAndRefusals) {
                    : where;
     EXPECT_EQ(admin({QStringLiteral("verify"), unknown, QStringLiteral("Autre")}).code, 1);
     EXPECT_EQ(admin({QStringLiteral("purge"), where}).code, 2);
+
+    // A program open on the folder keeps the upgrade out (the server checks its sessions).
+    if (!onServer()) {
+        qm::data::InstanceLock running(qm::data::InstanceLock::pathFor(db.target()));
+        ASSERT_TRUE(running.acquireShared());
+        const AdminRun refused = admin({QStringLiteral("upgrade"), where});
+        EXPECT_EQ(refused.code, 1);
+        EXPECT_TRUE(refused.out.contains(QStringLiteral("accès exclusif")))
+            << refused.out.toStdString();
+        running.release();
+        EXPECT_EQ(admin({QStringLiteral("upgrade"), where}).code, 0);
+    }
 }
 
 }  // namespace

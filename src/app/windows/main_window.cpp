@@ -9,7 +9,6 @@
 
 #include "app/database_maintenance.h"
 #include "app/ini_user_settings.h"
-#include "app/instance_lock.h"
 #include "app/lua_macro_host.h"
 #include "app/startup.h"
 #include "app/users.h"
@@ -24,6 +23,7 @@
 #include "core/services/user_settings.h"
 #include "data/connection.h"
 #include "data/db_error.h"
+#include "data/instance_lock.h"
 #include "data/schema/upgrade.h"
 #include "ui/model/commands/command_modes.h"
 #include "ui/model/frame/sheet_base.h"
@@ -486,7 +486,7 @@ void MainWindow::runOwnCommand(const QString& action) {
     } else if (is("ID_Backup") || is("ID_Restore")) {
         if (is("ID_Restore") && !unloadForms())
             return;
-        InstanceLock none(QString{});
+        data::InstanceLock none(QString{});
         DatabaseMaintenance maintenance(*ctx_.connection,
                                         ctx_.instanceLock ? *ctx_.instanceLock : none, status_);
         BackupDialog dialog(ctx_, maintenance, is("ID_Restore"), this);

@@ -23,14 +23,14 @@ class UserSettings;
 }  // namespace qm::core
 namespace qm::data {
 class Connection;
-}
+class InstanceLock;
+}  // namespace qm::data
 namespace qm::ui {
 class Panel;
 class SheetBase;
 }  // namespace qm::ui
 
 namespace qm::app {
-class InstanceLock;
 class LuaMacroHost;
 class SecretStore;
 }  // namespace qm::app
@@ -51,7 +51,7 @@ struct WorkstationPrograms {
 // The program (or a test) fills the first part; the main window fills the second.
 struct ShellContext {
     std::unique_ptr<data::Connection>* connection = nullptr;
-    InstanceLock* instanceLock = nullptr;  // null on a server
+    data::InstanceLock* instanceLock = nullptr;  // null on a server
     AppSettings settings;
     CurrentUser user;
     core::UserSettings* userSettings = nullptr;

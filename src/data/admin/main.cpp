@@ -8,9 +8,11 @@
 #include <QTextStream>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
 #include "data/connection.h"
 #include "data/db_error.h"
+#include "data/instance_lock.h"
 #include "data/schema/create_database.h"
 #include "data/schema/upgrade.h"
 #include "data/service_password.h"
@@ -147,6 +149,19 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (command == QLatin1String("upgrade")) {
+            // On SQLite no program may have the files open meanwhile (the server checks its
+            // sessions itself).
+            std::optional<InstanceLock> instances;
+            if (!target.isPostgres()) {
+                instances.emplace(InstanceLock::pathFor(target));
+                QString why;
+                if (!instances->acquireShared(&why) || !instances->tryExclusive()) {
+                    err() << "La mise à niveau demande l'accès exclusif aux données : fermez "
+                             "Quilmera sur ce dossier, puis recommencez."
+                          << (why.isEmpty() ? QString() : QStringLiteral("\n") + why) << "\n";
+                    return 1;
+                }
+            }
             auto conn = openTarget(target);
             const QList<UpgradeStep> steps = upgradeDatabase(*conn);
             for (const UpgradeStep& s : steps) out() << s.description() << "\n";

@@ -4,7 +4,7 @@
 
 #include "data/data_target.h"
 
-namespace qm::app {
+namespace qm::data {
 
 // Every running instance holds a shared lock on the instance lock file of the data folder; the
 // work that needs the data files to itself (compaction, restore) takes the exclusive lock, which
@@ -13,7 +13,7 @@ namespace qm::app {
 class InstanceLock {
 public:
     // "<folder>/<base> Instances.lock".
-    static QString pathFor(const data::DataTarget& target);
+    static QString pathFor(const DataTarget& target);
 
     explicit InstanceLock(QString path);
     ~InstanceLock();
@@ -58,4 +58,4 @@ private:
     bool held_;
 };
 
-}  // namespace qm::app
+}  // namespace qm::data

@@ -1,4 +1,4 @@
-#include "app/instance_lock.h"
+#include "data/instance_lock.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,9 +6,9 @@
 #include <QDir>
 #include <QFile>
 
-namespace qm::app {
+namespace qm::data {
 
-QString InstanceLock::pathFor(const data::DataTarget& target) {
+QString InstanceLock::pathFor(const DataTarget& target) {
     return QDir(target.folder).filePath(target.baseName + QStringLiteral(" Instances.lock"));
 }
 
@@ -74,4 +74,4 @@ void InstanceLock::release() {
     exclusive_ = false;
 }
 
-}  // namespace qm::app
+}  // namespace qm::data
