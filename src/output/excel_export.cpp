@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryFile>
+#include <cstdio>
 
 #include "core/money.h"
 #include "core/services/message_service.h"
@@ -163,15 +165,17 @@ ExcelExportResult exportGridToExcel(const PrintableGrid& grid, const QString& pa
 
     bool ok = false;
     {
-        QTemporaryFile temp(QDir::temp().filePath(QStringLiteral("qm-export-XXXXXX.xlsx")));
+        // Written beside the target, then renamed over it in one step: an existing file is
+        // replaced only by a complete workbook, never lost to a failed copy.
+        const QFileInfo target(path);
+        QTemporaryFile temp(target.dir().filePath(QStringLiteral(".qm-export-XXXXXX.xlsx")));
         if (temp.open()) {
             temp.close();
-            ok = writeGridWorkbook(grid, temp.fileName(), withoutTotals);
-            if (ok) {
-                if (QFile::exists(path))
-                    QFile::remove(path);
-                ok = QFile::copy(temp.fileName(), path);
-            }
+            ok = writeGridWorkbook(grid, temp.fileName(), withoutTotals) &&
+                 std::rename(QFile::encodeName(temp.fileName()).constData(),
+                             QFile::encodeName(path).constData()) == 0;
+            if (ok)
+                temp.setAutoRemove(false);
         }
     }
     if (!ok) {

@@ -41,6 +41,8 @@ XlsxWriterApi isolatedApi() {
     Dl_info info{};
     if (!dladdr(reinterpret_cast<void*>(linked.workbookNew), &info) || !info.dli_fname)
         return linked;
+    // The copy gets a C library of its own, whose environment is a snapshot: the program must not
+    // change its environment (setenv) once a workbook has been written.
     void* handle = dlmopen(LM_ID_NEWLM, info.dli_fname, RTLD_NOW | RTLD_LOCAL);
     if (!handle)
         return linked;

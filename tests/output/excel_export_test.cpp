@@ -18,29 +18,6 @@ namespace {
 using core::Money;
 using core::MsgAnswer;
 
-// Cells of the first sheet by reference ("A1"): shared strings resolved, numbers as written.
-QMap<QString, QString> readCells(const QString& xlsx) {
-    QStringList shared;
-    pugi::xml_document sst;
-    const QByteArray sstXml = test::zipEntry(xlsx, QStringLiteral("xl/sharedStrings.xml"));
-    if (sst.load_buffer(sstXml.constData(), size_t(sstXml.size())))
-        for (pugi::xml_node si : sst.child("sst").children("si"))
-            shared << QString::fromUtf8(si.child("t").text().get());
-    QMap<QString, QString> cells;
-    pugi::xml_document sheet;
-    const QByteArray xml = test::zipEntry(xlsx, QStringLiteral("xl/worksheets/sheet1.xml"));
-    if (!sheet.load_buffer(xml.constData(), size_t(xml.size())))
-        return cells;
-    for (pugi::xml_node row : sheet.child("worksheet").child("sheetData").children("row"))
-        for (pugi::xml_node c : row.children("c")) {
-            const QString value = QString::fromUtf8(c.child("v").text().get());
-            const bool isShared = QString::fromUtf8(c.attribute("t").value()) == QLatin1String("s");
-            cells.insert(QString::fromUtf8(c.attribute("r").value()),
-                         isShared ? shared.value(value.toInt()) : value);
-        }
-    return cells;
-}
-
 PrintableGrid paymentsList() {
     PrintableGrid grid;
     grid.title = QStringLiteral("Règlements");
@@ -81,7 +58,7 @@ TEST(ExcelExport, WorkbookHoldsCaptionsTypedCellsAndTotals) {
     ASSERT_TRUE(result.written);
     EXPECT_TRUE(result.openRequested);
 
-    const QMap<QString, QString> cells = readCells(file);
+    const QMap<QString, QString> cells = test::readCells(file);
     EXPECT_EQ(cells.value(QStringLiteral("A1")), QStringLiteral("Adhérent"));
     EXPECT_EQ(cells.value(QStringLiteral("C1")), QStringLiteral("Montant"));
     EXPECT_FALSE(cells.contains(QStringLiteral("D1")));  // hidden key column
@@ -107,7 +84,7 @@ TEST(ExcelExport, WithoutTotalsDropsOnlyAClosingTotalRow) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("sans_totaux.xlsx"));
     ASSERT_TRUE(writeGridWorkbook(paymentsList(), file, true));
-    const auto cells = readCells(file);
+    const auto cells = test::readCells(file);
     EXPECT_TRUE(cells.contains(QStringLiteral("A4")));
     EXPECT_FALSE(cells.contains(QStringLiteral("A5")));
 
@@ -115,11 +92,11 @@ TEST(ExcelExport, WithoutTotalsDropsOnlyAClosingTotalRow) {
     PrintableGrid one = paymentsList();
     one.rows.erase(one.rows.begin(), one.rows.end() - 1);
     ASSERT_TRUE(writeGridWorkbook(one, file, true));
-    EXPECT_EQ(readCells(file).value(QStringLiteral("A2")), QStringLiteral("Total"));
+    EXPECT_EQ(test::readCells(file).value(QStringLiteral("A2")), QStringLiteral("Total"));
     PrintableGrid noTotal = paymentsList();
     noTotal.rows.pop_back();
     ASSERT_TRUE(writeGridWorkbook(noTotal, file, true));
-    EXPECT_EQ(readCells(file).value(QStringLiteral("A4")), QStringLiteral("Paul Ménard"));
+    EXPECT_EQ(test::readCells(file).value(QStringLiteral("A4")), QStringLiteral("Paul Ménard"));
 }
 
 TEST(ExcelExport, UnwritableFileSaysSoWithTheCallersTitle) {
@@ -154,25 +131,17 @@ TEST(ExcelExport, NothingForAnEmptyListOrNoFile) {
 
 TEST(ExcelExport, ReplacesAnExistingFileAndLeavesNoTemporaryFile) {
     QTemporaryDir dir;
-    // A private temporary folder: exports running side by side must not see each other's files.
-    const QString tmp = dir.filePath(QStringLiteral("tmp"));
-    QDir().mkpath(tmp);
-    const QByteArray previousTmp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", tmp.toLocal8Bit());
-    struct RestoreTmp {
-        QByteArray value;
-        ~RestoreTmp() { value.isEmpty() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", value); }
-    } restore{previousTmp};
     const QString file = dir.filePath(QStringLiteral("liste.xlsx"));
     QFile old(file);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("ancien");
     old.close();
-    const QStringList before = QDir::temp().entryList({QStringLiteral("qm-export-*")});
     core::ScriptedMessageService messages;
     ASSERT_TRUE(exportGridToExcel(paymentsList(), file, false, messages).written);
-    EXPECT_EQ(readCells(file).value(QStringLiteral("A1")), QStringLiteral("Adhérent"));
-    EXPECT_EQ(QDir::temp().entryList({QStringLiteral("qm-export-*")}), before);
+    EXPECT_EQ(test::readCells(file).value(QStringLiteral("A1")), QStringLiteral("Adhérent"));
+    // The workbook was written beside the file and renamed over it: nothing else is left.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("liste.xlsx")});
 }
 
 }  // namespace

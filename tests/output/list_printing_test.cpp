@@ -61,29 +61,6 @@ GroupedList stays() {
     return list;
 }
 
-// Cells of the first sheet by reference ("A1"): shared strings resolved, numbers as written.
-QMap<QString, QString> readCells(const QString& xlsx) {
-    QStringList shared;
-    pugi::xml_document sst;
-    const QByteArray sstXml = test::zipEntry(xlsx, QStringLiteral("xl/sharedStrings.xml"));
-    if (sst.load_buffer(sstXml.constData(), size_t(sstXml.size())))
-        for (pugi::xml_node si : sst.child("sst").children("si"))
-            shared << QString::fromUtf8(si.child("t").text().get());
-    QMap<QString, QString> cells;
-    pugi::xml_document sheet;
-    const QByteArray xml = test::zipEntry(xlsx, QStringLiteral("xl/worksheets/sheet1.xml"));
-    if (!sheet.load_buffer(xml.constData(), size_t(xml.size())))
-        return cells;
-    for (pugi::xml_node row : sheet.child("worksheet").child("sheetData").children("row"))
-        for (pugi::xml_node c : row.children("c")) {
-            const QString value = QString::fromUtf8(c.child("v").text().get());
-            const bool isShared = QString::fromUtf8(c.attribute("t").value()) == QLatin1String("s");
-            cells.insert(QString::fromUtf8(c.attribute("r").value()),
-                         isShared ? shared.value(value.toInt()) : value);
-        }
-    return cells;
-}
-
 using ListPrintingTest = test::GuiTest;
 
 TEST_F(ListPrintingTest, GridKeepsShownColumnsLinesAndTheirKinds) {
@@ -221,7 +198,7 @@ TEST_F(ListPrintingTest, WorkbookHoldsTheListAsItLooks) {
         core::ScriptedMessageService messages;
         messages.answer(core::MsgAnswer::No);
         ASSERT_TRUE(exportGridToExcel(grid, file, withoutTotals, messages).written);
-        const QMap<QString, QString> cells = readCells(file);
+        const QMap<QString, QString> cells = test::readCells(file);
         EXPECT_EQ(cells.value("A1"), "Nom");
         EXPECT_EQ(cells.value("B1"), "Montant");
         EXPECT_EQ(cells.value("C1"), "Inscription");

@@ -7,8 +7,11 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMap>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
+#include <pugixml.hpp>
 
 namespace qm::output::test {
 
@@ -50,6 +53,29 @@ inline QByteArray zipEntry(const QString& zipPath, const QString& name) {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+// Cells of the first sheet by reference ("A1"): shared strings resolved, numbers as written.
+inline QMap<QString, QString> readCells(const QString& xlsx) {
+    QStringList shared;
+    pugi::xml_document sst;
+    const QByteArray sstXml = zipEntry(xlsx, QStringLiteral("xl/sharedStrings.xml"));
+    if (sst.load_buffer(sstXml.constData(), size_t(sstXml.size())))
+        for (pugi::xml_node si : sst.child("sst").children("si"))
+            shared << QString::fromUtf8(si.child("t").text().get());
+    QMap<QString, QString> cells;
+    pugi::xml_document sheet;
+    const QByteArray xml = zipEntry(xlsx, QStringLiteral("xl/worksheets/sheet1.xml"));
+    if (!sheet.load_buffer(xml.constData(), size_t(xml.size())))
+        return cells;
+    for (pugi::xml_node row : sheet.child("worksheet").child("sheetData").children("row"))
+        for (pugi::xml_node c : row.children("c")) {
+            const QString value = QString::fromUtf8(c.child("v").text().get());
+            const bool isShared = QString::fromUtf8(c.attribute("t").value()) == QLatin1String("s");
+            cells.insert(QString::fromUtf8(c.attribute("r").value()),
+                         isShared ? shared.value(value.toInt()) : value);
+        }
+    return cells;
 }
 
 }  // namespace qm::output::test
