@@ -81,12 +81,6 @@ protected:
         EngineTest::SetUp();
         if (IsSkipped())
             return;
-        // A private temporary folder: tests running side by side must not see each other's files.
-        const QString tmp = dir_.filePath(QStringLiteral("tmp"));
-        QDir().mkpath(tmp);
-        previousTmp_ = qgetenv("TMPDIR");
-        tmpChanged_ = true;
-        qputenv("TMPDIR", tmp.toLocal8Bit());
         dataFolder_ = dir_.filePath(QStringLiteral("donnees"));
         QDir().mkpath(MergeService::templatesFolder(dataFolder_));
         template_ = QDir(MergeService::templatesFolder(dataFolder_))
@@ -126,17 +120,6 @@ protected:
     QString dataFolder_;
     QString template_;
     QStringList before_;
-    QByteArray previousTmp_;
-    bool tmpChanged_ = false;
-
-    void TearDown() override {
-        if (!tmpChanged_)
-            return;
-        if (previousTmp_.isEmpty())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", previousTmp_);
-    }
 };
 QM_ON_EVERY_ENGINE(MergeServiceTest);
 
