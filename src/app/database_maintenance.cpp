@@ -150,6 +150,24 @@ MaintenanceReport report(bool ok, const QString& title, const QString& message) 
 
 }  // namespace
 
+namespace {
+
+// Why work that needs the data files to itself was not done ("Le compactage", "La restauration").
+QString duringSaveRefusal(const QString& work) {
+    return work + QStringLiteral(
+                      " ne peut pas se faire pendant un enregistrement : réessayez "
+                      "quand il sera terminé.");
+}
+
+QString soleAccessRefusal(const QString& work) {
+    return work + QStringLiteral(
+                      " demande l'accès exclusif aux données : fermez Quilmera sur les "
+                      "autres postes (et ses autres fenêtres sur ce poste), puis "
+                      "recommencez.\n\nLes données n'ont pas été modifiées.");
+}
+
+}  // namespace
+
 DatabaseMaintenance::DatabaseMaintenance(std::unique_ptr<data::Connection>& conn,
                                          data::InstanceLock& lock, core::StatusService* status)
     : conn_(conn), lock_(lock), status_(status) {}
@@ -164,16 +182,10 @@ MaintenanceReport DatabaseMaintenance::compact() {
                       QStringLiteral("Le compactage concerne les bases SQLite : un serveur "
                                      "PostgreSQL entretient ses bases lui-même."));
     if (conn_->transactionDepth() > 0)
-        return report(false, kCompactTitle,
-                      QStringLiteral("Le compactage ne peut pas se faire pendant un "
-                                     "enregistrement : réessayez quand il sera terminé."));
+        return report(false, kCompactTitle, duringSaveRefusal(QStringLiteral("Le compactage")));
     data::ExclusiveAccess access(lock_);
     if (!access.held())
-        return report(false, kCompactTitle,
-                      QStringLiteral("Le compactage demande l'accès exclusif aux données : "
-                                     "fermez Quilmera sur les autres postes (et ses autres "
-                                     "fenêtres sur ce poste), puis recommencez.\n\nLes données "
-                                     "n'ont pas été modifiées."));
+        return report(false, kCompactTitle, soleAccessRefusal(QStringLiteral("Le compactage")));
 
     const QList<DbFile> files = openFiles(*conn_);
     QStringList copies;
@@ -350,16 +362,10 @@ MaintenanceReport DatabaseMaintenance::restore(const QString& backupFolder,
         return report(false, kRestoreTitle, QStringLiteral("La restauration n'a pas été faite."));
 
     if (conn_->transactionDepth() > 0)
-        return report(false, kRestoreTitle,
-                      QStringLiteral("La restauration ne peut pas se faire pendant un "
-                                     "enregistrement : réessayez quand il sera terminé."));
+        return report(false, kRestoreTitle, duringSaveRefusal(QStringLiteral("La restauration")));
     data::ExclusiveAccess access(lock_);
     if (!access.held())
-        return report(false, kRestoreTitle,
-                      QStringLiteral("La restauration demande l'accès exclusif aux données : "
-                                     "fermez Quilmera sur les autres postes (et ses autres "
-                                     "fenêtres sur ce poste), puis recommencez.\n\nLes données "
-                                     "n'ont pas été modifiées."));
+        return report(false, kRestoreTitle, soleAccessRefusal(QStringLiteral("La restauration")));
 
     // The backup is first copied beside the live files, so that each replacement is one rename
     // within the folder.
