@@ -172,6 +172,22 @@ DatabaseMaintenance::DatabaseMaintenance(std::unique_ptr<data::Connection>& conn
                                          data::InstanceLock& lock, core::StatusService* status)
     : conn_(conn), lock_(lock), status_(status) {}
 
+// A consistent copy of one schema, checked; empty when sound, else why not. VACUUM INTO reads in
+// a transaction of its own: a consistent picture while others work.
+QString DatabaseMaintenance::copyVerified(const QString& schema, const QString& copy) {
+    QString why;
+    try {
+        const qint64 tables = liveTableCount(*conn_, schema);
+        conn_->exec(QStringLiteral("VACUUM %1 INTO ?").arg(schema), {copy});
+        if (beforeVerify)
+            beforeVerify(copy);
+        verifyCopy(copy, tables, &why);
+    } catch (const data::DbError& e) {
+        why = e.detail().isEmpty() ? e.message() : e.detail();
+    }
+    return why;
+}
+
 MaintenanceReport DatabaseMaintenance::compact() {
     if (!conn_)
         return report(false, kCompactTitle,
@@ -207,16 +223,7 @@ MaintenanceReport DatabaseMaintenance::compact() {
                               .arg(copy));
         }
         copies << copy;
-        QString why;
-        try {
-            const qint64 tables = liveTableCount(*conn_, f.schema);
-            conn_->exec(QStringLiteral("VACUUM %1 INTO ?").arg(f.schema), {copy});
-            if (beforeVerify)
-                beforeVerify(copy);
-            verifyCopy(copy, tables, &why);
-        } catch (const data::DbError& e) {
-            why = e.detail().isEmpty() ? e.message() : e.detail();
-        }
+        const QString why = copyVerified(f.schema, copy);
         if (!why.isEmpty()) {
             dropCopies();
             if (status_)
@@ -293,17 +300,7 @@ MaintenanceReport DatabaseMaintenance::backup(const QString& folder, const QDate
         status_->showProgress(10, QStringLiteral("Sauvegarde en cours"));
     for (const DbFile& f : openFiles(*conn_)) {
         const QString copy = QDir(dest).filePath(QFileInfo(f.live).fileName());
-        QString why;
-        try {
-            const qint64 tables = liveTableCount(*conn_, f.schema);
-            // A read transaction of its own: a consistent picture while others work.
-            conn_->exec(QStringLiteral("VACUUM %1 INTO ?").arg(f.schema), {copy});
-            if (beforeVerify)
-                beforeVerify(copy);
-            verifyCopy(copy, tables, &why);
-        } catch (const data::DbError& e) {
-            why = e.detail().isEmpty() ? e.message() : e.detail();
-        }
+        const QString why = copyVerified(f.schema, copy);
         if (!why.isEmpty()) {
             QDir(dest).removeRecursively();
             if (status_)

@@ -52,6 +52,8 @@ public:
     std::function<void(const QString& copyPath)> beforeVerify;
 
 private:
+    QString copyVerified(const QString& schema, const QString& copy);
+
     std::unique_ptr<data::Connection>& conn_;
     data::InstanceLock& lock_;
     core::StatusService* status_;
