@@ -35,14 +35,21 @@ std::unique_ptr<Connection> gConn;
 DataTarget gTarget;
 double gFillSeconds = 0;
 
-const QString kListSql = QStringLiteral(
-    "SELECT a.Enr, a.ACTIVITE_matricule, o.OD_nom, o.OD_prenoms, a.ACTIVITE_inscription, "
-    "a.TOTAL_famille, a.TOTAL_ce, a.TOTAL_total, "
-    "COALESCE((SELECT SUM(r.REGLEMENT_montant) FROM ACTIVITES_reglements r "
-    "WHERE r.REGLEMENT_id = a.Enr), 0) AS paye "
-    "FROM ACTIVITES a LEFT JOIN OD o ON o.OD_matricule = a.ACTIVITE_matricule "
-    "WHERE a.ACTIVITE_table = ? AND a.ACTIVITE_inscription >= ? AND a.ACTIVITE_inscription < ? "
-    "ORDER BY o.OD_nom, o.OD_prenoms");
+// The registration list of one activity and year, joined to the members by number. `join` is the
+// dialect's key comparison, or the columns' own case-insensitive one for comparison.
+QString listSql(const QString& join) {
+    return QStringLiteral(
+               "SELECT a.Enr, a.ACTIVITE_matricule, o.OD_nom, o.OD_prenoms, "
+               "a.ACTIVITE_inscription, a.TOTAL_famille, a.TOTAL_ce, a.TOTAL_total, "
+               "COALESCE((SELECT SUM(r.REGLEMENT_montant) FROM ACTIVITES_reglements r "
+               "WHERE r.REGLEMENT_id = a.Enr), 0) AS paye "
+               "FROM ACTIVITES a LEFT JOIN OD o ON %1 "
+               "WHERE a.ACTIVITE_table = ? AND a.ACTIVITE_inscription >= ? AND "
+               "a.ACTIVITE_inscription < ? ORDER BY o.OD_nom, o.OD_prenoms")
+        .arg(join);
+}
+QString gListSql;
+QString gListNoCaseSql;
 
 // What the families of one activity still owe: their shares less what they paid.
 const QString kBalanceSql = QStringLiteral(
@@ -89,13 +96,15 @@ void fill() {
     tx.commit();
     gFillSeconds = timer.elapsed() / 1000.0;
     // The server plans from statistics, which its background worker would gather a little later.
-    if (gTarget.isPostgres()) gConn->exec(QStringLiteral("ANALYZE"));
+    if (gTarget.isPostgres())
+        gConn->exec(
+            QStringLiteral("ANALYZE OD, ACTIVITES, ACTIVITES_participants, ACTIVITES_reglements"));
 }
 
-void BM_ListOneActivityYear_DataLayer(benchmark::State& state) {
+void listOneActivityYear(benchmark::State& state, const QString& sql) {
     for (auto _ : state) {
         Query q = gConn->query(
-            kListSql, {QStringLiteral("Billetterie"), QDate(2024, 1, 1), QDate(2025, 1, 1)});
+            sql, {QStringLiteral("Billetterie"), QDate(2024, 1, 1), QDate(2025, 1, 1)});
         int rows = 0;
         Money sum;
         while (q.next()) {
@@ -105,6 +114,16 @@ void BM_ListOneActivityYear_DataLayer(benchmark::State& state) {
         }
         state.counters["rows"] = rows;
     }
+}
+
+void BM_ListOneActivityYear_DataLayer(benchmark::State& state) {
+    listOneActivityYear(state, gListSql);
+}
+
+// The same list joined through the columns' case-insensitive comparison, as it was written before
+// member numbers were stored in capitals.
+void BM_ListOneActivityYear_NoCaseJoin(benchmark::State& state) {
+    listOneActivityYear(state, gListNoCaseSql);
 }
 
 // The same SQL run by the engine's own client library, values as text.
@@ -186,7 +205,7 @@ std::unique_ptr<RawEngine> rawEngine() {
 
 void BM_ListOneActivityYear_RawEngine(benchmark::State& state) {
     auto raw = rawEngine();
-    const QByteArray sql = kListSql.toUtf8();
+    const QByteArray sql = gListSql.toUtf8();
     for (auto _ : state)
         state.counters["rows"] = raw->run(sql, {"Billetterie", "2024-01-01", "2025-01-01"}, 5);
 }
@@ -204,6 +223,7 @@ void BM_BalanceAggregate_RawEngine(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ListOneActivityYear_DataLayer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListOneActivityYear_NoCaseJoin)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListOneActivityYear_RawEngine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BalanceAggregate_DataLayer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BalanceAggregate_RawEngine)->Unit(benchmark::kMillisecond);
@@ -217,6 +237,9 @@ int main(int argc, char** argv) {
     CreateOptions options;
     options.adminPassword = QStringLiteral("bench");
     gConn = createDatabase(gTarget, options);
+    gListSql = listSql(gConn->dialect().sameKey(QStringLiteral("o.OD_matricule"),
+                                                QStringLiteral("a.ACTIVITE_matricule")));
+    gListNoCaseSql = listSql(QStringLiteral("o.OD_matricule = a.ACTIVITE_matricule"));
     fill();
     std::printf("Moteur : %s\n", gTarget.isPostgres() ? "PostgreSQL" : "SQLite");
     std::printf(

@@ -62,10 +62,6 @@ QString currencyText(core::Money amount) {
     return amount.toString(core::Money::Format::Currency);
 }
 
-QDate dateOf(const QString& text) {
-    return core::parseFrenchDate(text);
-}
-
 QString shortDate(const QDate& date) {
     return core::formatFrenchDate(date);
 }

@@ -76,8 +76,6 @@ core::Money amountOf(const ui::Panel* panel, const QString& key);
 bool readsAsAmount(const QString& text);
 // "12,50 €".
 QString currencyText(core::Money amount);
-// A date as the sheets type or show it; invalid when the text is none.
-QDate dateOf(const QString& text);
 // "dd/MM/yyyy"; empty for an invalid date.
 QString shortDate(const QDate& date);
 

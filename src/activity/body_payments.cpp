@@ -5,6 +5,7 @@
 #include "activity/activity_context.h"
 #include "activity/payment_panels.h"
 #include "activity/sql_names.h"
+#include "core/dates.h"
 #include "data/catalogue/catalogue.h"
 #include "data/record.h"
 #include "ui/model/panel/panel.h"
@@ -118,7 +119,7 @@ void SaveBodyPayments(data::Connection& conn, qint64 enr, const ui::Panel& body)
     int counter = 0;
     auto write = [&](const QString& type, const QString& prefix, const QString& suffix,
                      Money amount, bool always) {
-        const QDate date = dateOf(body.text(prefix + QStringLiteral("date") + suffix));
+        const QDate date = core::readDate(body.text(prefix + QStringLiteral("date") + suffix));
         if (amount.isZero() && !(always && date.isValid()))
             return;
         data::Record line(bodyDef());

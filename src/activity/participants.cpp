@@ -18,19 +18,7 @@ namespace qm::activity {
 
 namespace {
 
-// One person of the household, as the rows show it.
-struct Person {
-    QString tag;    // "OD", "C", "E"
-    QString type;   // "Adhérent", "Conjoint", "Enfant"
-    QString table;  // "OD", "CONJOINTS", "ENFANTS"
-    qint64 enr = 0;
-    QVariant genre;
-    QString nom;
-    QString prenoms;
-    QDate birth;
-    QVariant dependant;  // children only
-    QVariant situation;
-};
+using Person = HouseholdPerson;
 
 Person personOf(const data::Query& q, const char* prefix, const char* tag, const char* type,
                 const char* table) {
@@ -120,7 +108,7 @@ void applyAges(ui::Panel& panel, const QDate& at) {
             const QString k = QString::number(n);
             panel.setValue(p + QStringLiteral("age") + k,
                            AgeBracketCaption(
-                               dateOf(panel.text(p + QStringLiteral("date_naissance") + k)), at));
+                               core::readDate(panel.text(p + QStringLiteral("date_naissance") + k)), at));
         }
     }
 }
@@ -137,16 +125,14 @@ QString AgeBracketCaption(const QDate& birth, const QDate& at) {
     return ui::ageBracketCaption(birth, at);
 }
 
-ParticipantsResult LoadParticipantsPanel(ActivityContext& ctx, ui::Panel& panel,
-                                         const QString& member, const ParticipantOptions& options) {
+Household ReadHousehold(ActivityContext& ctx, const QString& member,
+                        const ParticipantOptions& options) {
     data::Connection& conn = ctx.conn;
     const SqlNames n(conn.dialect());
     const data::Dialect& d = conn.dialect();
     const QString od = QStringLiteral("OD");
-    ParticipantsResult result;
+    Household result;
     Person self;
-    QString agency;
-    QString sector;
     {
         data::Query q = conn.query(
             QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7, %8 FROM %9 WHERE %10")
@@ -162,106 +148,123 @@ ParticipantsResult LoadParticipantsPanel(ActivityContext& ctx, ui::Panel& panel,
             return result;
         self = personOf(q, "OD_", "OD", "Adhérent", "OD");
         result.member = q.text(QStringLiteral("OD_matricule"));
-        agency = q.text(QStringLiteral("OD_agence"));
-        sector = q.text(QStringLiteral("OD_secteur"));
+        result.agency = q.text(QStringLiteral("OD_agence"));
+        result.sector = q.text(QStringLiteral("OD_secteur"));
     }
     result.found = true;
-    const QString name = self.prenoms + QLatin1Char(' ') + self.nom;
+    result.name = self.prenoms + QLatin1Char(' ') + self.nom;
+    if (options.withoutParticipants)
+        return result;
+    QString year = options.year;
+    if (year.isEmpty())
+        year = ctx.rules.referenceYearForDate(options.date);
+    if (year.isEmpty())
+        year = ctx.rules.referenceYearForDate(ctx.today());
+    result.year = year;
+    bool noSpouse = options.noSpouse;
+    bool noChildren = options.noChildren;
+    if (year.isEmpty()) {
+        // Spouses and children are kept per reference year: without one only the member can
+        // be listed, and the user is told why.
+        noSpouse = noChildren = true;
+        result.warning =
+            QStringLiteral(
+                "Aucune année de référence ne couvre le %1 : seul l'adhérent "
+                "est proposé comme participant.")
+                .arg(shortDate(options.date.isValid() ? options.date : ctx.today()));
+    } else if (ctx.rules.incomeAdultNotDependant(result.member, year)) {
+        noSpouse = noChildren = true;
+    }
+    QList<Person>& household = result.persons;
+    if (!options.childrenOnly) {
+        if (!options.noMember)
+            household.append(self);
+        if (!noSpouse) {
+            const QString t = QStringLiteral("CONJOINTS");
+            data::Query q = conn.query(
+                QStringLiteral("SELECT * FROM %1 WHERE %2 AND %3 = ? ORDER BY %4")
+                    .arg(n.table(t),
+                         d.equalsNoCase(n.col(t, QStringLiteral("CONJOINT_matricule"))),
+                         n.col(t, QStringLiteral("CONJOINT_annee")),
+                         n.col(t, QStringLiteral("Enr"))),
+                {result.member, year.toInt()});
+            if (q.next()) {
+                const Person spouse = personOf(q, "CONJOINT_", "C", "Conjoint", "CONJOINTS");
+                if (!ctx.rules.familyMemberEligible(t, spouse.enr, options.date))
+                    household.append(spouse);
+            }
+        }
+    }
+    if (!noChildren) {
+        const QString t = QStringLiteral("ENFANTS");
+        QList<Person> children;
+        {
+            data::Query q = conn.query(
+                QStringLiteral(
+                    "SELECT * FROM %1 WHERE %2 AND %3 = ? AND %4 = 0 ORDER BY %5, %6")
+                    .arg(n.table(t),
+                         d.equalsNoCase(n.col(t, QStringLiteral("ENFANT_matricule"))),
+                         n.col(t, QStringLiteral("ENFANT_annee")),
+                         n.col(t, QStringLiteral("ENFANT_non_actif")),
+                         n.col(t, QStringLiteral("ENFANT_date_naissance")),
+                         n.col(t, QStringLiteral("Enr"))),
+                {result.member, year.toInt()});
+            while (q.next()) {
+                Person child = personOf(q, "ENFANT_", "E", "Enfant", "ENFANTS");
+                child.dependant = q.value(QStringLiteral("ENFANT_a_charge"));
+                child.situation = q.value(QStringLiteral("ENFANT_situation"));
+                children.append(child);
+            }
+        }
+        for (const Person& child : children) {
+            const bool window = (options.ageMin != 0 || options.ageMax != 0) &&
+                                options.date.isValid() && child.birth.isValid();
+            if (window) {
+                const int age = std::max(0, core::ageAt(child.birth, options.date));
+                const bool out = (options.ageMin != 0 && age < options.ageMin) ||
+                                 (options.ageMax != 0 && age > options.ageMax);
+                const bool admitted = options.anyAge && options.anyAgeSituation != 0 &&
+                                      !child.situation.isNull() &&
+                                      child.situation.toInt() == options.anyAgeSituation;
+                if (out && !admitted)
+                    continue;
+            }
+            if (options.dependantsOnly &&
+                (child.dependant.isNull() || child.dependant.toInt() != 1))
+                continue;
+            if (!options.anyAge && ctx.rules.familyMemberEligible(t, child.enr, options.date))
+                continue;
+            household.append(child);
+        }
+    }
+    return result;
+}
+
+ParticipantsResult LoadParticipantsPanel(ActivityContext& ctx, ui::Panel& panel,
+                                         const QString& member, const ParticipantOptions& options) {
+    data::Connection& conn = ctx.conn;
+    const Household found = ReadHousehold(ctx, member, options);
+    ParticipantsResult result;
+    if (!found.found)
+        return result;
+    result.found = true;
+    result.member = found.member;
+    result.year = found.year;
+    result.warning = found.warning;
+    const QString& name = found.name;
     ShowMemberFlag(conn, result.member, panel);
     if (ui::PanelItem* item = panel.item(QStringLiteral("ACTIVITE_agence"))) {
-        item->setValue(agency);
-        item->setVisible(!agency.isEmpty());
+        item->setValue(found.agency);
+        item->setVisible(!found.agency.isEmpty());
     }
     if (ui::PanelItem* item = panel.item(QStringLiteral("OD_secteur"))) {
-        item->setValue(sector);
-        item->setVisible(!sector.isEmpty());
+        item->setValue(found.sector);
+        item->setVisible(!found.sector.isEmpty());
     }
 
     if (!options.withoutParticipants) {
-        QString year = options.year;
-        if (year.isEmpty())
-            year = ctx.rules.referenceYearForDate(options.date);
-        if (year.isEmpty())
-            year = ctx.rules.referenceYearForDate(ctx.today());
-        result.year = year;
-        bool noSpouse = options.noSpouse;
-        bool noChildren = options.noChildren;
-        if (year.isEmpty()) {
-            // Spouses and children are kept per reference year: without one only the member can
-            // be listed, and the user is told why.
-            noSpouse = noChildren = true;
-            result.warning =
-                QStringLiteral(
-                    "Aucune année de référence ne couvre le %1 : seul l'adhérent "
-                    "est proposé comme participant.")
-                    .arg(shortDate(options.date.isValid() ? options.date : ctx.today()));
-        } else if (ctx.rules.incomeAdultNotDependant(result.member, year)) {
-            noSpouse = noChildren = true;
-        }
         resetRows(panel);
-
-        QList<Person> household;
-        if (!options.childrenOnly) {
-            if (!options.noMember)
-                household.append(self);
-            if (!noSpouse) {
-                const QString t = QStringLiteral("CONJOINTS");
-                data::Query q = conn.query(
-                    QStringLiteral("SELECT * FROM %1 WHERE %2 AND %3 = ? ORDER BY %4")
-                        .arg(n.table(t),
-                             d.equalsNoCase(n.col(t, QStringLiteral("CONJOINT_matricule"))),
-                             n.col(t, QStringLiteral("CONJOINT_annee")),
-                             n.col(t, QStringLiteral("Enr"))),
-                    {result.member, year.toInt()});
-                if (q.next()) {
-                    const Person spouse = personOf(q, "CONJOINT_", "C", "Conjoint", "CONJOINTS");
-                    if (!ctx.rules.familyMemberEligible(t, spouse.enr, options.date))
-                        household.append(spouse);
-                }
-            }
-        }
-        if (!noChildren) {
-            const QString t = QStringLiteral("ENFANTS");
-            QList<Person> children;
-            {
-                data::Query q = conn.query(
-                    QStringLiteral(
-                        "SELECT * FROM %1 WHERE %2 AND %3 = ? AND %4 = 0 ORDER BY %5, %6")
-                        .arg(n.table(t),
-                             d.equalsNoCase(n.col(t, QStringLiteral("ENFANT_matricule"))),
-                             n.col(t, QStringLiteral("ENFANT_annee")),
-                             n.col(t, QStringLiteral("ENFANT_non_actif")),
-                             n.col(t, QStringLiteral("ENFANT_date_naissance")),
-                             n.col(t, QStringLiteral("Enr"))),
-                    {result.member, year.toInt()});
-                while (q.next()) {
-                    Person child = personOf(q, "ENFANT_", "E", "Enfant", "ENFANTS");
-                    child.dependant = q.value(QStringLiteral("ENFANT_a_charge"));
-                    child.situation = q.value(QStringLiteral("ENFANT_situation"));
-                    children.append(child);
-                }
-            }
-            for (const Person& child : children) {
-                const bool window = (options.ageMin != 0 || options.ageMax != 0) &&
-                                    options.date.isValid() && child.birth.isValid();
-                if (window) {
-                    const int age = std::max(0, core::ageAt(child.birth, options.date));
-                    const bool out = (options.ageMin != 0 && age < options.ageMin) ||
-                                     (options.ageMax != 0 && age > options.ageMax);
-                    const bool admitted = options.anyAge && options.anyAgeSituation != 0 &&
-                                          !child.situation.isNull() &&
-                                          child.situation.toInt() == options.anyAgeSituation;
-                    if (out && !admitted)
-                        continue;
-                }
-                if (options.dependantsOnly &&
-                    (child.dependant.isNull() || child.dependant.toInt() != 1))
-                    continue;
-                if (!options.anyAge && ctx.rules.familyMemberEligible(t, child.enr, options.date))
-                    continue;
-                household.append(child);
-            }
-        }
+        const QList<Person>& household = found.persons;
         int rows = 0;
         while (panel.exists(QStringLiteral("AD_check") + QString::number(rows + 1))) ++rows;
         const int shown = std::min(rows, int(household.size()));
@@ -290,7 +293,7 @@ ParticipantsResult LoadParticipantsPanel(ActivityContext& ctx, ui::Panel& panel,
                 group->setVisible(true);
         QDate at = options.agesDate;
         if (!at.isValid())
-            at = dateOf(panel.exists(QStringLiteral("ACTIVITE_date_debut"))
+            at = core::readDate(panel.exists(QStringLiteral("ACTIVITE_date_debut"))
                             ? panel.text(QStringLiteral("ACTIVITE_date_debut"))
                             : panel.text(QStringLiteral("ACTIVITE_inscription")));
         applyAges(panel, at);
@@ -427,7 +430,7 @@ void SaveParticipantRows(data::Connection& conn, qint64 enr, const ui::Panel& pa
                      panel.text(QStringLiteral("AD_nom") + k).left(50));
         row.setValue(QStringLiteral("PARTICIPANT_prenoms"),
                      panel.text(QStringLiteral("AD_prenoms") + k).left(50));
-        const QDate birth = dateOf(panel.text(QStringLiteral("AD_date_naissance") + k));
+        const QDate birth = core::readDate(panel.text(QStringLiteral("AD_date_naissance") + k));
         if (birth.isValid())
             row.setValue(QStringLiteral("PARTICIPANT_date_naissance"), birth);
         if (panel.exists(QStringLiteral("AD_table") + k)) {

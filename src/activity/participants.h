@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 #include "activity/activity_context.h"
@@ -24,6 +26,35 @@ struct ParticipantOptions {
     int anyAgeSituation = 0;
     QString year;  // reference year; looked up from `date`, else today, when empty
 };
+
+// One person of a member's household, as read from the register.
+struct HouseholdPerson {
+    QString tag;    // "OD", "C", "E"
+    QString type;   // "Adhérent", "Conjoint", "Enfant"
+    QString table;  // "OD", "CONJOINTS", "ENFANTS"
+    qint64 enr = 0;
+    QVariant genre;
+    QString nom;
+    QString prenoms;
+    QDate birth;
+    QVariant dependant;  // children only
+    QVariant situation;
+};
+
+// A member and the household the options admit, in row order (member, spouse, children eldest
+// first), without any limit on the number of rows.
+struct Household {
+    bool found = false;  // the member exists
+    QString member;      // OD_matricule as stored
+    QString name;        // "Prénoms Nom"
+    QString agency;
+    QString sector;
+    QString year;     // the reference year used
+    QString warning;  // no reference year covers the date: only the member is listed
+    QList<HouseholdPerson> persons;
+};
+Household ReadHousehold(ActivityContext& ctx, const QString& member,
+                        const ParticipantOptions& options);
 
 struct ParticipantsResult {
     bool found = false;  // the member exists

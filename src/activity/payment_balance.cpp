@@ -1,6 +1,7 @@
 #include "activity/payment_balance.h"
 
 #include "activity/payment_panels.h"
+#include "core/dates.h"
 #include "ui/model/panel/panel.h"
 
 namespace qm::activity {
@@ -20,7 +21,7 @@ bool acceptedCancellation(const ui::Panel* costs) {
         return false;
     const ui::PanelItem* accord = costs->item(QStringLiteral("ANNULATION_accord"));
     return accord && accord->isChecked() &&
-           dateOf(costs->text(QStringLiteral("ANNULATION_date"))).isValid();
+           core::readDate(costs->text(QStringLiteral("ANNULATION_date"))).isValid();
 }
 
 // An amount item of the costs panel, else of the registration panel.
@@ -123,7 +124,7 @@ void ShowPaymentFields(ui::Panel& payments) {
     showFields(payments, false, PaymentItem::Text);
 }
 
-ItemCheck CheckPaymentItems(const SheetPanels& sheet) {
+std::optional<core::CheckFailure> CheckPaymentItems(const SheetPanels& sheet) {
     const QString wrong = QStringLiteral("Le montant est erroné !");
     auto check = [&](ui::Panel* panel, const QString& key) -> bool {
         const ui::PanelItem* item = panel ? panel->item(key) : nullptr;
@@ -139,18 +140,18 @@ ItemCheck CheckPaymentItems(const SheetPanels& sheet) {
             keys << QStringLiteral("REMBOURSEMENT_montant") + refundSuffix(s);
         for (const QString& key : keys)
             if (!check(p, key))
-                return {wrong, key, p};
+                return core::CheckFailure{wrong, key};
     }
     if (ui::Panel* k = sheet.schedule)
         for (int n = 1; k->exists(QStringLiteral("REGLEMENT_montant") + QString::number(n)); ++n) {
             const QString key = QStringLiteral("REGLEMENT_montant") + QString::number(n);
             if (!check(k, key))
-                return {wrong, key, k};
+                return core::CheckFailure{wrong, key};
             ui::PanelItem* group = k->item(QStringLiteral("REGLEMENT_ligne") + QString::number(n));
             if (group && !readsAsAmount(group->text()))
-                return {wrong, group->key(), k};
+                return core::CheckFailure{wrong, group->key()};
         }
-    return {};
+    return std::nullopt;
 }
 
 }  // namespace qm::activity

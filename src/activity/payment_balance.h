@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "activity/activity_context.h"
+#include "core/check_failure.h"
 #include "core/money.h"
 
 namespace qm::activity {
@@ -26,12 +28,6 @@ void ShowPaymentFields(ui::Panel& payments);
 
 // The first amount of the payments or schedule panel that does not read as an amount: an amount
 // that does not read must not be saved as 0 without a word.
-struct ItemCheck {
-    QString message;
-    QString key;
-    ui::Panel* panel = nullptr;
-    bool passed() const { return message.isEmpty(); }
-};
-ItemCheck CheckPaymentItems(const SheetPanels& sheet);
+std::optional<core::CheckFailure> CheckPaymentItems(const SheetPanels& sheet);
 
 }  // namespace qm::activity

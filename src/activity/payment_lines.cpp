@@ -5,6 +5,7 @@
 
 #include "activity/payment_panels.h"
 #include "activity/sql_names.h"
+#include "core/dates.h"
 #include "core/french_format.h"
 #include "core/text.h"
 #include "data/catalogue/catalogue.h"
@@ -240,7 +241,7 @@ struct LineWriter {
         line.setValue(QStringLiteral("REGLEMENT_echeance_monnaie"), QStringLiteral("€"));
         line.setValue(QStringLiteral("REGLEMENT_montant_monnaie"), QStringLiteral("€"));
         const QString dateText = p.text(prefix + QStringLiteral("date") + suffix);
-        const QDate date = dateOf(dateText);
+        const QDate date = core::readDate(dateText);
         if (date.isValid()) {
             line.setValue(QStringLiteral("REGLEMENT_echeance_date"), date);
             line.setValue(QStringLiteral("REGLEMENT_date"), date);
@@ -334,14 +335,14 @@ void SavePaymentLines(ActivityContext& ctx, qint64 enr, const QString& tillCode,
             line.setValue(QStringLiteral("REGLEMENT_id"), enr);
             line.setValue(QStringLiteral("REGLEMENT_ligne"), ++w.counter);
             line.setValue(QStringLiteral("REGLEMENT_ligne2"), i);
-            const QDate due = dateOf(group->caption());
+            const QDate due = core::readDate(group->caption());
             if (due.isValid())
                 line.setValue(QStringLiteral("REGLEMENT_echeance_date"), due);
             line.setValue(QStringLiteral("REGLEMENT_echeance_montant"),
                           QVariant::fromValue(rules::parseAmountMoney(group->text())));
             line.setValue(QStringLiteral("REGLEMENT_echeance_monnaie"), QStringLiteral("€"));
             const QString dateText = k->text(QStringLiteral("REGLEMENT_date") + num);
-            const QDate paidOn = dateOf(dateText);
+            const QDate paidOn = core::readDate(dateText);
             if (paidOn.isValid())
                 line.setValue(QStringLiteral("REGLEMENT_date"), paidOn);
             const Money paid = amountOf(k, QStringLiteral("REGLEMENT_montant") + num);
@@ -368,7 +369,7 @@ void SavePaymentLines(ActivityContext& ctx, qint64 enr, const QString& tillCode,
 void WriteCashLine(data::Connection& conn, const QString& tillCode, qint64 enr, const QString& date,
                    const QString& mode, const QString& member, const QString& operation,
                    const QString& label, const QString& amount, const QString& piece) {
-    const QDate d = dateOf(date);
+    const QDate d = core::readDate(date);
     if (!d.isValid())
         return;
     data::Record line(def(kTill));

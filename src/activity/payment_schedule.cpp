@@ -4,6 +4,7 @@
 
 #include "activity/payment_balance.h"
 #include "activity/payment_panels.h"
+#include "core/dates.h"
 #include "core/text.h"
 #include "rules/text_helpers.h"
 #include "ui/model/panel/panel.h"
@@ -156,14 +157,14 @@ void BuildPaymentSchedule(const SheetPanels& sheet, const ScheduleRequest& reque
     const ui::Panel* p = sheet.payments;
     const int count = p ? countOf(p->text(QStringLiteral("ECHEANCE_nombre"))) : 0;
     const int period = p ? periodOf(p->text(QStringLiteral("ECHEANCE_periodicite"))) : 1;
-    const QDate start = p ? dateOf(p->text(QStringLiteral("ECHEANCE_a_partir"))) : QDate();
+    const QDate start = p ? core::readDate(p->text(QStringLiteral("ECHEANCE_a_partir"))) : QDate();
     const QString mode = p ? p->text(QStringLiteral("ECHEANCE_mode")) : QString();
     const Money fixed = amountOf(p, QStringLiteral("ECHEANCE_echeance"));
 
     const int k = lastPaidLine(schedule);
     QList<ScheduleLine> kept;
     for (int n = 1; n <= k; ++n) kept.append(keptLine(schedule, n));
-    const QDate lastKept = k > 0 ? dateOf(kept.last().dueDate) : QDate();
+    const QDate lastKept = k > 0 ? core::readDate(kept.last().dueDate) : QDate();
 
     schedule.clear();
     schedule.setProperty("qmPostingMarks", QStringList());

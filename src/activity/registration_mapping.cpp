@@ -185,7 +185,7 @@ qint64 numberOf(const ui::Panel* panel, const QString& key) {
 // a number never goes out without its year.
 int pieceYear(ActivityContext& ctx, const SheetPanels& sheet) {
     for (const char* key : {"ACCORD_date", "ACTIVITE_inscription"}) {
-        const QDate d = dateOf(
+        const QDate d = core::readDate(
             sheet.registration ? sheet.registration->text(QString::fromLatin1(key)) : QString());
         if (d.isValid())
             return d.year();
@@ -238,7 +238,7 @@ QString StoreSheetToRecord(ActivityContext& ctx, const SheetPanels& sheet, data:
     if (s == 1 || s == 3) {
         const bool cancelled = costs && costs->exists(QStringLiteral("ANNULATION_date")) &&
                                checked(costs, QStringLiteral("ANNULATION_accord")) &&
-                               dateOf(costs->text(QStringLiteral("ANNULATION_date"))).isValid();
+                               core::readDate(costs->text(QStringLiteral("ANNULATION_date"))).isValid();
         if (cancelled) {
             const Money cost = amountOf(costs, QStringLiteral("ANNULATION_cout_activite"));
             const Money ce = amountOf(costs, QStringLiteral("ANNULATION_participation_ce"));
@@ -333,7 +333,7 @@ void FormatSheetItem(ui::PanelItem& item) {
     }
     switch (form) {
         case Form::Date: {
-            const QDate d = dateOf(t);
+            const QDate d = core::readDate(t);
             normal = d.isValid() ? shortDate(d) : QString();
             break;
         }

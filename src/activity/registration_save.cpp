@@ -6,7 +6,6 @@
 #include "activity/registration_mapping.h"
 #include "core/services/message_service.h"
 #include "data/catalogue/catalogue.h"
-#include "data/db_error.h"
 #include "ui/model/panel/panel.h"
 
 namespace qm::activity {
@@ -21,44 +20,21 @@ const data::TableDef& activites() {
     return *data::Catalogue::instance().table(kTable);
 }
 
-qint64 intOf(const data::Record& row, const char* column) {
-    const QVariant v = row.value(QString::fromLatin1(column));
-    return v.isNull() || !v.isValid() ? 0 : v.toLongLong();
-}
-
 }  // namespace
 
-RegistrationEditor::~RegistrationEditor() {
-    data::releaseLock(rowLock_);
-}
-
-void RegistrationEditor::beginNew(const QString& command) {
-    data::releaseLock(rowLock_);
-    edit_ = {command, ctx_.now(), 0, 0};
-    enr_ = 0;
+void RegistrationEditor::beginNew() {
+    edit_.beginNew(activites(), ctx_.now());
 }
 
 bool RegistrationEditor::beginModify(qint64 enr) {
-    cancel();
     if (!ctx_.services.message)
         throw std::logic_error("a registration is modified with a message service");
-    if (!data::lockRecord(ctx_.conn, *ctx_.services.message, rowLock_, kTable, enr,
-                          QStringLiteral("Modification de l'inscription N° %1").arg(enr)))
-        return false;
-    const std::optional<data::Record> row = data::Record::load(ctx_.conn, activites(), enr);
-    if (!row) {
-        data::releaseLock(rowLock_);
-        return false;
-    }
-    edit_ = {kModify, ctx_.now(), intOf(*row, "Modifie_nombre"), intOf(*row, "Modifie_temps")};
-    enr_ = enr;
-    return true;
+    return edit_.beginModify(ctx_.conn, *ctx_.services.message, activites(), enr, ctx_.now(),
+                             QStringLiteral("Modification de l'inscription N° %1").arg(enr));
 }
 
 void RegistrationEditor::cancel() {
-    data::releaseLock(rowLock_);
-    edit_ = {};
-    enr_ = 0;
+    edit_.end();
 }
 
 RegistrationSaveResult RegistrationEditor::fail(const QString& message, const QString& title,
@@ -67,7 +43,7 @@ RegistrationSaveResult RegistrationEditor::fail(const QString& message, const QS
         ctx_.services.message->timedMsgBox(message, core::MsgKind::Ok, core::MsgAnswer::Ok, title,
                                            30);
     RegistrationSaveResult r;
-    r.enr = enr_;
+    r.enr = edit_.enr();
     r.message = message;
     r.focusKey = key;
     return r;
@@ -76,50 +52,25 @@ RegistrationSaveResult RegistrationEditor::fail(const QString& message, const QS
 RegistrationSaveResult RegistrationEditor::save(const RegistrationSaveRequest& request) {
     if (!isEditing())
         throw std::logic_error("save without an edit");
-    const ItemCheck check = CheckPaymentItems(request.sheet);
-    if (!check.passed())
-        return fail(check.message, kCheckTitle, check.key);
+    if (!ctx_.services.message)
+        throw std::logic_error("a registration is saved with a message service");
+    if (const std::optional<core::CheckFailure> failure = CheckPaymentItems(request.sheet))
+        return fail(failure->message, kCheckTitle, failure->focusKey);
 
-    const bool modification = edit_.isModification();
-    data::Lock saveLock;
-    std::unique_ptr<data::Transaction> ownTransaction;
-    data::Transaction* transaction = nullptr;
-    try {
-        if (modification) {
-            ownTransaction = std::make_unique<data::Transaction>(ctx_.conn.transaction());
-            transaction = ownTransaction.get();
-        } else {
-            if (!data::acquireGlobalLock(ctx_.conn, *ctx_.services.message, saveLock))
-                return fail(QStringLiteral("L'enregistrement a été abandonné."), kSaveTitle);
-            transaction = saveLock.transaction();
-        }
-
-        std::optional<data::Record> row;
-        if (modification) {
-            row = data::Record::load(ctx_.conn, activites(), enr_);
-            if (!row)
-                throw data::DbError(
-                    QStringLiteral("L'inscription a été supprimée sur un autre poste : elle ne "
-                                   "peut être enregistrée."));
-            // The row lock may have been lost (a workstation cut off): what another workstation
-            // saved meanwhile must not be overwritten.
-            if (intOf(*row, "Modifie_nombre") != edit_.storedCount)
-                throw data::DbError(
-                    QStringLiteral("L'inscription a été modifiée sur un autre poste depuis le "
-                                   "début de votre saisie : vos modifications ne peuvent être "
-                                   "enregistrées."));
-        } else {
-            row.emplace(activites());
-            row->setValue(QStringLiteral("ACTIVITE_table"), request.activityCode);
-            row->setValue(QStringLiteral("ACTIVITE_monnaie"), QStringLiteral("€"));
+    QString piece;
+    QString previousPiece;
+    data::RecordEditSession::SaveSteps steps;
+    steps.fill = [&](data::Record& row) {
+        if (row.isNew()) {
+            row.setValue(QStringLiteral("ACTIVITE_table"), request.activityCode);
+            row.setValue(QStringLiteral("ACTIVITE_monnaie"), QStringLiteral("€"));
         }
         if (request.storeRegistration)
-            request.storeRegistration(*row);
-        const QString previousPiece = row->value(QStringLiteral("PIECE")).toString();
-        const QString piece = StoreSheetToRecord(ctx_, request.sheet, *row);
-        StampRecord(*row, edit_, ctx_.conn.identity(), ctx_.now());
-        row->save(ctx_.conn);
-        const qint64 enr = row->enr();
+            request.storeRegistration(row);
+        previousPiece = row.value(QStringLiteral("PIECE")).toString();
+        piece = StoreSheetToRecord(ctx_, request.sheet, row);
+    };
+    steps.afterWrite = [&](qint64 enr) {
         if (request.writeChildren)
             request.writeChildren(enr);
         SavePaymentLines(ctx_, enr, request.tillCode, request.sheet, request.tillLabel,
@@ -130,25 +81,19 @@ RegistrationSaveResult RegistrationEditor::save(const RegistrationSaveRequest& r
             LogRegistration(ctx_.conn, enr, request.logChildren);
         if (request.post)
             request.post(enr, piece.isEmpty() ? previousPiece : piece);
-        transaction->commit();
-        data::releaseLock(saveLock);
-        data::releaseLock(rowLock_);
-        edit_ = {};
-        enr_ = 0;
-        RegistrationSaveResult r;
-        r.saved = true;
-        r.enr = enr;
-        r.piece = piece;
-        return r;
-    } catch (const data::DbError& e) {
-        // Nothing of the save stays: the transaction rolls back, the save lock goes; the row lock
-        // and the edit stay so that the user can try again.
-        if (transaction && transaction->isActive())
-            transaction->rollback();
-        data::releaseLock(saveLock);
-        return fail(QStringLiteral("L'enregistrement ne peut être effectué :\n\n") + e.message(),
-                    kSaveTitle);
-    }
+    };
+    const qint64 editedEnr = edit_.enr();
+    const data::RecordEditSession::SaveOutcome outcome =
+        edit_.save(ctx_.conn, *ctx_.services.message, ctx_.now(), kSaveTitle, steps);
+    RegistrationSaveResult r;
+    r.saved = outcome.saved();
+    r.enr = outcome.saved() ? outcome.enr : editedEnr;
+    r.piece = outcome.saved() ? piece : QString();
+    if (outcome.status == data::RecordEditSession::SaveStatus::GaveUp)
+        r.message = QStringLiteral("L'enregistrement a été abandonné.");
+    else
+        r.message = outcome.message;
+    return r;
 }
 
 }  // namespace qm::activity

@@ -5,7 +5,7 @@
 
 #include "activity/activity_context.h"
 #include "activity/stamps.h"
-#include "data/locks.h"
+#include "data/edit_session.h"
 #include "data/record.h"
 
 namespace qm::activity {
@@ -36,26 +36,23 @@ struct RegistrationSaveResult {
     QString focusKey;
 };
 
-// The edit protocol of one registration on one workstation: the row lock from "ID_Modifier" to
-// the save or the cancel, the save lock for a new row, and the save itself as one transaction
-// over both databases (checks, writes, audit copy, posting). A save that fails writes nothing,
-// tells the user why and leaves the edit going (row lock kept, save lock released).
+// The edit of one registration on one workstation, as a record edit session of ACTIVITES: its
+// save is one transaction over both databases (checks, writes, audit copy, posting).
 class RegistrationEditor {
 public:
     explicit RegistrationEditor(ActivityContext& ctx) : ctx_(ctx) {}
-    ~RegistrationEditor();
 
     // A new (or duplicated) registration begins now.
-    void beginNew(const QString& command = kNew);
+    void beginNew();
     // Takes the row lock of registration `enr` (asking to retry while another workstation holds
     // it); false when the user gave up or the row is gone.
     bool beginModify(qint64 enr);
     // Ends the edit without saving; the row lock is released.
     void cancel();
 
-    bool isEditing() const { return !edit_.command.isEmpty(); }
-    const EditSession& session() const { return edit_; }
-    qint64 enr() const { return enr_; }
+    bool isEditing() const { return edit_.isEditing(); }
+    const data::RecordEditSession& session() const { return edit_; }
+    qint64 enr() const { return edit_.enr(); }
 
     RegistrationSaveResult save(const RegistrationSaveRequest& request);
 
@@ -64,9 +61,7 @@ private:
                                 const QString& key = {});
 
     ActivityContext& ctx_;
-    EditSession edit_;
-    qint64 enr_ = 0;
-    data::Lock rowLock_;
+    data::RecordEditSession edit_;
 };
 
 }  // namespace qm::activity

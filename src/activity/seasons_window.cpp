@@ -1,6 +1,7 @@
 #include "activity/seasons_window.h"
 
 #include "activity/sql_names.h"
+#include "core/dates.h"
 #include "core/services/message_service.h"
 #include "data/catalogue/catalogue.h"
 #include "data/db_error.h"
@@ -21,33 +22,28 @@ const data::TableDef& saisons() {
     return *data::Catalogue::instance().table(kSaisons);
 }
 
-qint64 intOf(const data::Record& row, const char* column) {
-    const QVariant v = row.value(QString::fromLatin1(column));
-    return v.isNull() || !v.isValid() ? 0 : v.toLongLong();
-}
-
 }  // namespace
 
-SeasonCheck CheckSeasonSheet(ui::Panel& sheet, const QDate& today) {
-    const QDate start = dateOf(sheet.text(QStringLiteral("SAISON_date_debut")));
+std::optional<core::CheckFailure> CheckSeasonSheet(ui::Panel& sheet, const QDate& today) {
+    const QDate start = core::readDate(sheet.text(QStringLiteral("SAISON_date_debut")));
     if (!start.isValid())
-        return {QStringLiteral("La date est obligatoire !"), QStringLiteral("SAISON_date_debut")};
+        return core::CheckFailure{QStringLiteral("La date est obligatoire !"), QStringLiteral("SAISON_date_debut")};
     const QString endText = sheet.text(QStringLiteral("SAISON_date_fin")).trimmed();
     sheet.setValue(QStringLiteral("SAISON_date_fin"), endText);
-    const QDate end = dateOf(endText);
+    const QDate end = core::readDate(endText);
     if (!endText.isEmpty() && !end.isValid())
-        return {QStringLiteral("La date est obligatoire !"), QStringLiteral("SAISON_date_fin")};
+        return core::CheckFailure{QStringLiteral("La date est obligatoire !"), QStringLiteral("SAISON_date_fin")};
     if (end.isValid() && start > end)
-        return {QStringLiteral("La date est erronée !"), QStringLiteral("SAISON_date_fin")};
+        return core::CheckFailure{QStringLiteral("La date est erronée !"), QStringLiteral("SAISON_date_fin")};
     bool numeric = false;
     const int year = sheet.text(QStringLiteral("SAISON_annee")).trimmed().toInt(&numeric);
     if (!numeric)
-        return {QStringLiteral("L'année est obligatoire !"), QStringLiteral("SAISON_annee")};
+        return core::CheckFailure{QStringLiteral("L'année est obligatoire !"), QStringLiteral("SAISON_annee")};
     if (year < 1999 || year > today.year() + 3)
-        return {QStringLiteral("L'année est erronée !"), QStringLiteral("SAISON_annee")};
+        return core::CheckFailure{QStringLiteral("L'année est erronée !"), QStringLiteral("SAISON_annee")};
     if (sheet.text(QStringLiteral("SAISON_saison")).trimmed().isEmpty())
-        return {QStringLiteral("La saisie est obligatoire"), QStringLiteral("SAISON_saison")};
-    return {};
+        return core::CheckFailure{QStringLiteral("La saisie est obligatoire"), QStringLiteral("SAISON_saison")};
+    return std::nullopt;
 }
 
 void LoadSeasonItems(data::Connection& conn, ui::Panel& sheet, qint64 enr) {
@@ -84,7 +80,7 @@ void FormatSeasonItem(ui::PanelItem& item, bool datesAsTyped) {
     QString normal = t;
     if (key.contains(QStringLiteral("date"), Qt::CaseInsensitive)) {
         if (!datesAsTyped) {
-            const QDate d = dateOf(t);
+            const QDate d = core::readDate(t);
             normal = d.isValid() ? shortDate(d) : QString();
         }
     } else if (key.contains(QStringLiteral("SAISON_semaines")) ||
@@ -102,10 +98,6 @@ SeasonsWindow::SeasonsWindow(ActivityContext& ctx, ui::Panel& sheet, QString act
     : ctx_(ctx), sheet_(sheet), code_(std::move(activityCode)), caption_(std::move(caption)) {
     onQuery();
     selected_ = rows_.isEmpty() ? 0 : rows_.first().enr;
-}
-
-SeasonsWindow::~SeasonsWindow() {
-    data::releaseLock(rowLock_);
 }
 
 void SeasonsWindow::onQuery() {
@@ -140,10 +132,9 @@ QString SeasonsWindow::startText(qint64 enr) const {
 }
 
 void SeasonsWindow::endEdit() {
-    data::releaseLock(rowLock_);
+    edit_.end();
     dirty_ = false;
     mode_.clear();
-    edit_ = {};
     sheet_.setTag(QString());
     tab_ = 1;
 }
@@ -181,24 +172,17 @@ void SeasonsWindow::HandleSeasonsCommand(const QString& command, bool quitting) 
         loading_ = true;
         LoadSeasonItems(ctx_.conn, sheet_, enr_);
         loading_ = false;
-        edit_ = {kNew, ctx_.now(), 0, 0};
+        edit_.beginNew(saisons(), ctx_.now());
         dirty_ = false;
         tab_ = 2;
     } else if (command == kModify || command == kView) {
         if (selected_ == 0)
             return;
         if (command == kModify) {
-            if (!data::lockRecord(ctx_.conn, *ctx_.services.message, rowLock_, kSaisons, selected_,
-                                  QStringLiteral("Modification du ") + startText(selected_)))
+            if (!edit_.beginModify(ctx_.conn, *ctx_.services.message, saisons(), selected_,
+                                   ctx_.now(),
+                                   QStringLiteral("Modification du ") + startText(selected_)))
                 return;
-            const std::optional<data::Record> row =
-                data::Record::load(ctx_.conn, saisons(), selected_);
-            if (!row) {
-                data::releaseLock(rowLock_);  // deleted on another workstation
-                return;
-            }
-            edit_ = {kModify, ctx_.now(), intOf(*row, "Modifie_nombre"),
-                     intOf(*row, "Modifie_temps")};
             sheet_.setTag(kSheetMark);
         }
         mode_ = command;
@@ -216,63 +200,32 @@ void SeasonsWindow::HandleSeasonsCommand(const QString& command, bool quitting) 
 void SeasonsWindow::save() {
     if (mode_ != kNew && mode_ != kModify)
         return;
-    const SeasonCheck check = CheckSeasonSheet(sheet_, ctx_.today());
-    if (!check.passed()) {
-        ctx_.services.message->timedMsgBox(check.message, core::MsgKind::Ok, core::MsgAnswer::Ok,
-                                           QStringLiteral("Contrôle"), 30);
-        if (ui::PanelItem* item = sheet_.item(check.key))
+    if (const std::optional<core::CheckFailure> failure = CheckSeasonSheet(sheet_, ctx_.today())) {
+        ctx_.services.message->timedMsgBox(failure->message, core::MsgKind::Ok,
+                                           core::MsgAnswer::Ok, QStringLiteral("Contrôle"), 30);
+        if (ui::PanelItem* item = sheet_.item(failure->focusKey))
             item->setSelected(true);
         return;
     }
-    data::Lock saveLock;
-    std::unique_ptr<data::Transaction> own;
-    data::Transaction* transaction = nullptr;
-    try {
-        if (mode_ == kModify) {
-            own = std::make_unique<data::Transaction>(ctx_.conn.transaction());
-            transaction = own.get();
-        } else {
-            if (!data::acquireGlobalLock(ctx_.conn, *ctx_.services.message, saveLock))
-                return;
-            transaction = saveLock.transaction();
-        }
-        std::optional<data::Record> row;
-        if (mode_ == kModify) {
-            row = data::Record::load(ctx_.conn, saisons(), enr_);
-            if (!row)
-                throw data::DbError(
-                    QStringLiteral("La saison a été supprimée sur un autre poste."));
-            if (intOf(*row, "Modifie_nombre") != edit_.storedCount)
-                throw data::DbError(
-                    QStringLiteral("La saison a été modifiée sur un autre poste depuis le début de "
-                                   "votre saisie."));
-        } else {
-            row.emplace(saisons());
-            row->setValue(QStringLiteral("SAISON_table"), code_);
-            row->setValue(QStringLiteral("SAISON_monnaie"), QStringLiteral("€"));
+    data::RecordEditSession::SaveSteps steps;
+    steps.fill = [this](data::Record& row) {
+        if (row.isNew()) {
+            row.setValue(QStringLiteral("SAISON_table"), code_);
+            row.setValue(QStringLiteral("SAISON_monnaie"), QStringLiteral("€"));
         }
         for (ui::PanelItem* item : sheet_.items()) {
-            if (item->key().isEmpty() || !row->column(item->key()))
+            if (item->key().isEmpty() || !row.column(item->key()))
                 continue;
             const bool tick = ui::isTickType(item->itemType());
-            data::setFieldFromControl(*row, row->column(item->key())->name, item->text(),
+            data::setFieldFromControl(row, row.column(item->key())->name, item->text(),
                                       tick ? item : nullptr);
         }
-        StampRecord(*row, edit_, ctx_.conn.identity(), ctx_.now());
-        row->save(ctx_.conn);
-        transaction->commit();
-        enr_ = row->enr();
-    } catch (const data::DbError& e) {
-        // Nothing written; the save lock goes, the row lock and the edit stay.
-        if (transaction && transaction->isActive())
-            transaction->rollback();
-        data::releaseLock(saveLock);
-        ctx_.services.message->timedMsgBox(
-            QStringLiteral("L'enregistrement ne peut être effectué :\n\n") + e.message(),
-            core::MsgKind::Ok, core::MsgAnswer::Ok, caption_, 30);
-        return;
-    }
-    data::releaseLock(saveLock);
+    };
+    const data::RecordEditSession::SaveOutcome outcome =
+        edit_.save(ctx_.conn, *ctx_.services.message, ctx_.now(), caption_, steps);
+    if (!outcome.saved())
+        return;  // the edit goes on
+    enr_ = outcome.enr;
     endEdit();
     onQuery();
     selected_ = enr_;

@@ -4,10 +4,12 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "activity/activity_context.h"
 #include "activity/stamps.h"
-#include "data/locks.h"
+#include "core/check_failure.h"
+#include "data/edit_session.h"
 
 namespace qm::activity {
 
@@ -21,12 +23,7 @@ struct SeasonRow {
 };
 
 // The checks made before a season is saved; the first failure names its message and item.
-struct SeasonCheck {
-    QString message;
-    QString key;
-    bool passed() const { return message.isEmpty(); }
-};
-SeasonCheck CheckSeasonSheet(ui::Panel& sheet, const QDate& today);
+std::optional<core::CheckFailure> CheckSeasonSheet(ui::Panel& sheet, const QDate& today);
 
 // Empties the SAISON_ items and, for a row number other than 0, fills them from that SAISONS row
 // (numbers as plain text, 0 left empty; yes/no as ticks).
@@ -43,7 +40,6 @@ void FormatSeasonItem(ui::PanelItem& item, bool datesAsTyped = false);
 class SeasonsWindow {
 public:
     SeasonsWindow(ActivityContext& ctx, ui::Panel& sheet, QString activityCode, QString caption);
-    ~SeasonsWindow();
 
     const QString& caption() const { return caption_; }
     const QString& mode() const { return mode_; }
@@ -85,8 +81,7 @@ private:
     int tab_ = 1;
     qint64 enr_ = 0;
     qint64 selected_ = 0;
-    EditSession edit_;
-    data::Lock rowLock_;
+    data::RecordEditSession edit_;
     QList<SeasonRow> rows_;
 };
 

@@ -18,7 +18,9 @@ QString DatabaseSharedRules::referenceYearForDate(const QDate& date) {
     const SqlNames n(conn_.dialect());
     const QString t = QStringLiteral("REFERENCES_ir");
     const QVariant year = conn_.scalar(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 <= ? AND (%4 >= ? OR %4 IS NULL) ORDER BY %5")
+        // Overlapping periods: the one that starts last decides.
+        QStringLiteral(
+            "SELECT %1 FROM %2 WHERE %3 <= ? AND (%4 >= ? OR %4 IS NULL) ORDER BY %3 DESC, %5 DESC")
             .arg(n.col(t, QStringLiteral("REFERENCE_annee")), n.table(t),
                  n.col(t, QStringLiteral("REFERENCE_date_debut")),
                  n.col(t, QStringLiteral("REFERENCE_date_fin")), n.col(t, QStringLiteral("Enr"))),

@@ -51,25 +51,6 @@ void copyChildren(data::Connection& conn, const QString& table, const QString& p
 
 }  // namespace
 
-void StampRecord(data::Record& row, const EditSession& edit, const data::Identity& who,
-                 const QDateTime& now) {
-    const qint64 seconds = qMax<qint64>(0, edit.start.isValid() ? edit.start.secsTo(now) : 0);
-    const QString station = who.workstation.left(50);
-    const QString user = who.user.left(50);
-    if (!edit.isModification()) {
-        row.setValue(QStringLiteral("Cree_le"), edit.start);
-        row.setValue(QStringLiteral("Cree_poste"), station);
-        row.setValue(QStringLiteral("Cree_par"), user);
-        row.setValue(QStringLiteral("Modifie_temps"), seconds);
-        return;
-    }
-    row.setValue(QStringLiteral("Modifie_le"), edit.start);
-    row.setValue(QStringLiteral("Modifie_poste"), station);
-    row.setValue(QStringLiteral("Modifie_par"), user);
-    row.setValue(QStringLiteral("Modifie_nombre"), edit.storedCount + 1);
-    row.setValue(QStringLiteral("Modifie_temps"), seconds + edit.storedSeconds);
-}
-
 qint64 LogRegistration(data::Connection& conn, qint64 enr, LogChildren which) {
     const QString source = QStringLiteral("ACTIVITES");
     const QString logTable = QStringLiteral("ACTIVITES_log");

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDateTime>
 #include <QString>
 
 #include "core/services/message_service.h"
@@ -13,24 +12,6 @@ inline const QString kNew = QStringLiteral("ID_Nouveau");
 inline const QString kDuplicate = QStringLiteral("ID_Dupliquer");
 inline const QString kModify = QStringLiteral("ID_Modifier");
 inline const QString kView = QStringLiteral("ID_Visualiser");
-
-// What a window keeps for the length of one edit: the command that opened it, when the user began
-// (the sheet tab was shown), and for a modification the row's edit count and seconds as read when
-// the row was locked (Null read as 0).
-struct EditSession {
-    QString command;
-    QDateTime start;
-    qint64 storedCount = 0;
-    qint64 storedSeconds = 0;
-
-    bool isModification() const { return command == kModify; }
-};
-
-// Writes the stamps of the row being saved (not the row itself): creation stamps for anything but
-// a modification, modification stamps otherwise; the seconds since `start` (0 when the clock went
-// back) are added to Modifie_temps.
-void StampRecord(data::Record& row, const EditSession& edit, const data::Identity& who,
-                 const QDateTime& now);
 
 // Which children of a registration its audit copy takes besides its payment lines.
 struct LogChildren {

@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace qm::app {
@@ -85,6 +86,33 @@ CommandLine parseCommandLine(const QStringList& arguments, const CommandLineDefa
     else
         c.extension = ext.startsWith(QLatin1Char('.')) ? ext : QLatin1Char('.') + ext;
     return c;
+}
+
+SettingsFiles settingsFilesFor(const data::DataTarget& target, const SettingsFiles& defaults,
+                               const QProcessEnvironment& environment) {
+    const auto folderFile = [&target](const char* name) {
+        if (target.isPostgres() || target.folder.isEmpty())
+            return QString();
+        const QString file = QDir(target.folder).filePath(QString::fromUtf8(name));
+        return QFileInfo(file).isFile() ? file : QString();
+    };
+    const auto fromEnvironment = [&environment](const char* variable) {
+        return environment.value(QString::fromUtf8(variable)).trimmed();
+    };
+
+    SettingsFiles files;
+    files.userSettings = fromEnvironment("QUILMERA_USER_SETTINGS");
+    if (files.userSettings.isEmpty())
+        files.userSettings = folderFile("utilisateurs.ini");
+    if (files.userSettings.isEmpty())
+        files.userSettings = defaults.userSettings;
+
+    files.installation = fromEnvironment("QUILMERA_INSTALLATION");
+    if (files.installation.isEmpty() && !QFileInfo::exists(defaults.installation))
+        files.installation = folderFile("installation.ini");
+    if (files.installation.isEmpty())
+        files.installation = defaults.installation;
+    return files;
 }
 
 }  // namespace qm::app

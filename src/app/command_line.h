@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -39,5 +40,20 @@ QStringList splitCommandLine(const QString& line);
 // is under the home folder.
 CommandLine parseCommandLine(const QStringList& arguments,
                              const CommandLineDefaults& defaults = {});
+
+// The settings files the program reads.
+struct SettingsFiles {
+    QString userSettings;  // the users' own values
+    QString installation;  // the service password's
+};
+
+// A data folder may hold its own settings files, "utilisateurs.ini" and "installation.ini" (the
+// demonstration folder does). Chosen in this order: the environment's QUILMERA_USER_SETTINGS and
+// QUILMERA_INSTALLATION; then the folder's own file when it holds one; then the defaults. The
+// default installation file, where it exists, is never replaced by a folder's: it is the
+// administrator's, and writing in a data folder must not set the service password.
+SettingsFiles settingsFilesFor(
+    const data::DataTarget& target, const SettingsFiles& defaults,
+    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
 }  // namespace qm::app

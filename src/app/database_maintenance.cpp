@@ -7,41 +7,49 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QUuid>
 
 #include "core/services/message_service.h"
 #include "core/services/status_service.h"
 #include "data/connection.h"
 #include "data/db_error.h"
 #include "data/instance_lock.h"
+#include "data/maintenance/sqlite_maintenance.h"
+#include "data/maintenance/upgrade_texts.h"
+#include "data/schema/create_database.h"
+#include "data/schema/upgrade.h"
 
 namespace qm::app {
 
 namespace {
 
-const QString kCompactTitle = QStringLiteral("Bases de données Quilmera");
+namespace sm = data::sqlite_maintenance;
+using data::Db;
+
 const QString kBackupTitle = QStringLiteral("Sauvegarde");
 const QString kRestoreTitle = QStringLiteral("Restauration");
+const QString kUnchanged = QStringLiteral("\n\nLes données n'ont pas été modifiées.");
 
-// One database of the pair: its schema on the connection and its file.
+// One database of the pair: which one and its file.
 struct DbFile {
-    QString schema;  // "main" or "compta"
-    QString label;   // "Gestion" or "Compta"
+    Db db;
+    QString label;  // "Gestion" or "Compta"
     QString live;
 };
 
 QList<DbFile> openFiles(data::Connection& conn) {
     const data::DataTarget& t = conn.target();
-    QList<DbFile> files{{QStringLiteral("main"), QStringLiteral("Gestion"), t.gestionPath()}};
-    if (conn.isComptaOpen() && QFileInfo::exists(t.comptaPath()))
-        files << DbFile{QStringLiteral("compta"), QStringLiteral("Compta"), t.comptaPath()};
+    QList<DbFile> files{{Db::Gestion, QStringLiteral("Gestion"), t.gestionPath()}};
+    if (conn.isComptaOpen())
+        files << DbFile{Db::Compta, QStringLiteral("Compta"), t.comptaPath()};
     return files;
 }
 
-QString besideLive(const data::DataTarget& t, const QString& label, const QString& suffix) {
-    return QDir(t.folder).filePath(t.baseName + QLatin1Char(' ') + label + suffix + t.extension);
+QString besideLive(const data::DataTarget& t, const QString& label) {
+    return QDir(t.folder).filePath(t.baseName + QLatin1Char(' ') + label + t.extension);
+}
+
+QString fileName(const QString& path) {
+    return QFileInfo(path).fileName();
 }
 
 bool syncPath(const QString& path, bool directory) {
@@ -54,87 +62,21 @@ bool syncPath(const QString& path, bool directory) {
     return ok;
 }
 
-bool removeFile(const QString& path) {
+void removeFile(const QString& path) {
     QFile::remove(path + QStringLiteral("-journal"));
-    return !QFileInfo::exists(path) || QFile::remove(path);
+    QFile::remove(path);
 }
 
 QString sizeText(qint64 bytes) {
     return QLocale(QLocale::French, QLocale::France).formattedDataSize(bytes);
 }
 
-// Tables of one schema of the live connection.
-qint64 liveTableCount(data::Connection& conn, const QString& schema) {
-    return conn
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE type = ?").arg(schema),
-                {QStringLiteral("table")})
-        .toLongLong();
-}
-
-// A copy is sound when SQLite's integrity check passes and it holds as many tables as its source.
-bool verifyCopy(const QString& path, qint64 expectedTables, QString* why) {
-    const QString name = QStringLiteral("qm-verify-") + QUuid::createUuid().toString();
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.open()) {
-            *why = QStringLiteral("la copie ne s'ouvre pas");
-        } else {
-            QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("PRAGMA integrity_check")) || !q.next() ||
-                q.value(0).toString() != QLatin1String("ok")) {
-                *why = QStringLiteral("la vérification d'intégrité de la copie a échoué");
-            } else {
-                QSqlQuery count(db);
-                count.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = ?"));
-                count.addBindValue(QStringLiteral("table"));
-                if (!count.exec() || !count.next() || count.value(0).toLongLong() != expectedTables)
-                    *why = QStringLiteral("la copie ne contient pas toutes les tables");
-                else
-                    ok = true;
-            }
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
-}
-
-bool checkBackupFile(const QString& path, QString* why) {
-    const QString name = QStringLiteral("qm-verify-") + QUuid::createUuid().toString();
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            ok = q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next() &&
-                 q.value(0).toString() == QLatin1String("ok");
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    if (!ok)
-        *why = QStringLiteral("le fichier « %1 » est endommagé ou n'est pas une base de données")
-                   .arg(QFileInfo(path).fileName());
-    return ok;
-}
-
-// Reopens the connection as it was; the message when it cannot be.
-QString reopen(std::unique_ptr<data::Connection>& conn, const data::DataTarget& target,
-               const data::Connection::Options& options) {
-    try {
-        conn = data::Connection::open(target, options);
-        return {};
-    } catch (const data::DbError& e) {
-        return QStringLiteral(
-                   "\n\nAttention : la base n'a pas pu être rouverte (%1). Relancez "
-                   "Quilmera.")
-            .arg(e.message());
-    }
+// The French message of a failure, the engine's own words after it.
+QString explained(const data::DbError& e) {
+    QString text = e.message();
+    if (!e.detail().isEmpty())
+        text += QStringLiteral("\nDétail : ") + e.detail();
+    return text;
 }
 
 data::Connection::Options optionsOf(const data::Connection& conn) {
@@ -148,10 +90,6 @@ MaintenanceReport report(bool ok, const QString& title, const QString& message) 
     return {ok, title, message};
 }
 
-}  // namespace
-
-namespace {
-
 // Why work that needs the data files to itself was not done ("Le compactage", "La restauration").
 QString duringSaveRefusal(const QString& work) {
     return work + QStringLiteral(
@@ -160,10 +98,21 @@ QString duringSaveRefusal(const QString& work) {
 }
 
 QString soleAccessRefusal(const QString& work) {
-    return work + QStringLiteral(
-                      " demande l'accès exclusif aux données : fermez Quilmera sur les "
-                      "autres postes (et ses autres fenêtres sur ce poste), puis "
-                      "recommencez.\n\nLes données n'ont pas été modifiées.");
+    return work +
+           QStringLiteral(
+               " demande l'accès exclusif aux données : fermez Quilmera sur les "
+               "autres postes (et ses autres fenêtres sur ce poste), puis "
+               "recommencez.") +
+           kUnchanged;
+}
+
+// Refusals shared by the three operations; empty when the work may go on.
+QString notPossible(const std::unique_ptr<data::Connection>& conn, const QString& onServer) {
+    if (!conn)
+        return QStringLiteral("La base de données n'est pas ouverte.");
+    if (conn->target().isPostgres())
+        return onServer;
+    return {};
 }
 
 }  // namespace
@@ -172,147 +121,135 @@ DatabaseMaintenance::DatabaseMaintenance(std::unique_ptr<data::Connection>& conn
                                          data::InstanceLock& lock, core::StatusService* status)
     : conn_(conn), lock_(lock), status_(status) {}
 
-// A consistent copy of one schema, checked; empty when sound, else why not. VACUUM INTO reads in
-// a transaction of its own: a consistent picture while others work.
-QString DatabaseMaintenance::copyVerified(const QString& schema, const QString& copy) {
-    QString why;
-    try {
-        const qint64 tables = liveTableCount(*conn_, schema);
-        conn_->exec(QStringLiteral("VACUUM %1 INTO ?").arg(schema), {copy});
-        if (beforeVerify)
-            beforeVerify(copy);
-        verifyCopy(copy, tables, &why);
-    } catch (const data::DbError& e) {
-        why = e.detail().isEmpty() ? e.message() : e.detail();
-    }
-    return why;
-}
-
 MaintenanceReport DatabaseMaintenance::compact() {
-    if (!conn_)
-        return report(false, kCompactTitle,
-                      QStringLiteral("La base de données n'est pas ouverte."));
-    const data::DataTarget target = conn_->target();
-    if (target.isPostgres())
-        return report(false, kCompactTitle,
-                      QStringLiteral("Le compactage concerne les bases SQLite : un serveur "
-                                     "PostgreSQL entretient ses bases lui-même."));
+    const QString title = data::kDatabasesTitle;
+    if (const QString why = notPossible(conn_, QStringLiteral("Le compactage concerne les bases "
+                                                              "SQLite : un serveur PostgreSQL "
+                                                              "entretient ses bases lui-même."));
+        !why.isEmpty())
+        return report(false, title, why);
     if (conn_->transactionDepth() > 0)
-        return report(false, kCompactTitle, duringSaveRefusal(QStringLiteral("Le compactage")));
+        return report(false, title, duringSaveRefusal(QStringLiteral("Le compactage")));
     data::ExclusiveAccess access(lock_);
     if (!access.held())
-        return report(false, kCompactTitle, soleAccessRefusal(QStringLiteral("Le compactage")));
+        return report(false, title, soleAccessRefusal(QStringLiteral("Le compactage")));
 
+    const data::DataTarget target = conn_->target();
     const QList<DbFile> files = openFiles(*conn_);
-    QStringList copies;
-    QStringList sizes;
-    const auto dropCopies = [&copies] {
-        for (const QString& c : copies) removeFile(c);
-    };
     if (status_)
         status_->showProgress(10, QStringLiteral("Compactage en cours"));
+    const auto done = [this] {
+        if (status_) {
+            status_->showProgress(100);
+            status_->showStatusMessage();
+        }
+    };
+
+    // What interrupted runs and crashes left: copies of earlier versions of the compaction and
+    // super-journals of saves that spanned both files.
+    for (const DbFile& f : files) removeFile(besideLive(target, f.label + QStringLiteral("Comp")));
+    try {
+        sm::removeStaleSuperJournals(*conn_);
+    } catch (const data::DbError& e) {
+        done();
+        return report(
+            false, title,
+            QStringLiteral("Le compactage n'a pas été fait.\n\n") + explained(e) + kUnchanged);
+    }
+
+    QStringList lines;
+    bool ok = true;
     int progress = 10;
     for (const DbFile& f : files) {
-        const QString copy = besideLive(target, f.label + QStringLiteral("Comp"), QString());
-        if (!removeFile(copy)) {
-            dropCopies();
-            return report(false, kCompactTitle,
-                          QStringLiteral("L'ancienne copie « %1 » ne peut pas être supprimée : le "
-                                         "compactage n'a pas été fait. Les données n'ont pas été "
-                                         "modifiées.")
-                              .arg(copy));
+        const qint64 before = QFileInfo(f.live).size();
+        try {
+            sm::compact(*conn_, f.db);
+        } catch (const data::DbError& e) {
+            ok = false;
+            lines << explained(e) +
+                         QStringLiteral("\n« %1 » est resté tel quel.").arg(fileName(f.live));
+            continue;
         }
-        copies << copy;
-        const QString why = copyVerified(f.schema, copy);
-        if (!why.isEmpty()) {
-            dropCopies();
-            if (status_)
-                status_->showProgress(100);
-            return report(false, kCompactTitle,
-                          QStringLiteral("Le compactage de « %1 » a échoué : %2.\n\nLes données "
-                                         "n'ont pas été modifiées.")
-                              .arg(QFileInfo(f.live).fileName(), why));
+        lines << QStringLiteral("« %1 » : %2 → %3")
+                     .arg(fileName(f.live), sizeText(before), sizeText(QFileInfo(f.live).size()));
+        if (const QString damaged = sm::integrityProblem(*conn_, f.db); !damaged.isEmpty()) {
+            ok = false;
+            lines << damaged;
         }
-        progress += 20;
+        progress += 40;
         if (status_)
             status_->showProgress(progress);
     }
-
-    // The copies are sound: each takes the place of its live file in one rename.
-    const data::Connection::Options options = optionsOf(*conn_);
-    conn_.reset();
-    QString problems;
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        const QString& live = files.at(i).live;
-        const QString& copy = copies.at(i);
-        const qint64 before = QFileInfo(live).size();
-        const qint64 after = QFileInfo(copy).size();
-        if (!syncPath(copy, false) || ::rename(QFile::encodeName(copy).constData(),
-                                               QFile::encodeName(live).constData()) != 0) {
-            problems += QStringLiteral(
-                            "\n« %1 » n'a pas pu être remplacé par sa copie compactée "
-                            "« %2 » ; il est resté tel quel.")
-                            .arg(QFileInfo(live).fileName(), QFileInfo(copy).fileName());
-            removeFile(copy);
-            continue;
-        }
-        sizes << QStringLiteral("« %1 » : %2 → %3")
-                     .arg(QFileInfo(live).fileName(), sizeText(before), sizeText(after));
-    }
-    syncPath(target.folder, true);
-    const QString reopened = reopen(conn_, target, options);
-    if (status_) {
-        status_->showProgress(100);
-        status_->showStatusMessage();
-    }
-
-    const bool ok = problems.isEmpty() && reopened.isEmpty();
-    QString message = ok ? QStringLiteral("Le compactage des données est terminé !")
-                         : QStringLiteral("Le compactage des données n'est pas complet.");
-    if (!sizes.isEmpty())
-        message += QStringLiteral("\n\n") + sizes.join(QLatin1Char('\n'));
-    message += problems + reopened;
-    return report(ok, kCompactTitle, message);
+    done();
+    const QString head = ok ? QStringLiteral("Le compactage des données est terminé !")
+                            : QStringLiteral("Le compactage des données n'est pas complet.");
+    return report(ok, title, head + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n')));
 }
 
 MaintenanceReport DatabaseMaintenance::backup(const QString& folder, const QDateTime& when) {
-    if (!conn_)
-        return report(false, kBackupTitle, QStringLiteral("La base de données n'est pas ouverte."));
-    const data::DataTarget target = conn_->target();
-    if (target.isPostgres())
+    if (folder.trimmed().isEmpty())
         return report(false, kBackupTitle,
-                      QStringLiteral("La sauvegarde d'une base PostgreSQL se fait sur le serveur "
-                                     "(pg_dump)."));
+                      QStringLiteral("Indiquez le dossier où enregistrer la sauvegarde."));
+    if (const QString why = notPossible(conn_, QStringLiteral("La sauvegarde d'une base "
+                                                              "PostgreSQL se fait sur le serveur "
+                                                              "(pg_dump)."));
+        !why.isEmpty())
+        return report(false, kBackupTitle, why);
     if (conn_->transactionDepth() > 0)
+        return report(false, kBackupTitle, duringSaveRefusal(QStringLiteral("La sauvegarde")));
+
+    const data::DataTarget target = conn_->target();
+    const QDir parent(folder.trimmed());
+    if (!parent.exists())
         return report(false, kBackupTitle,
-                      QStringLiteral("La sauvegarde ne peut pas se faire pendant un "
-                                     "enregistrement : réessayez quand il sera terminé."));
+                      QStringLiteral("Le dossier « %1 » est introuvable.").arg(parent.path()));
     const QString name = target.baseName + QStringLiteral(" Sauvegarde ") +
                          when.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
-    QDir parent(folder);
-    if (!parent.exists() || parent.exists(name) || !parent.mkdir(name))
-        return report(false, kBackupTitle,
-                      QStringLiteral("Le dossier de sauvegarde « %1 » ne peut pas être créé.")
-                          .arg(parent.filePath(name)));
     const QString dest = parent.filePath(name);
+    if (parent.exists(name))
+        return report(false, kBackupTitle,
+                      QStringLiteral("Le dossier de sauvegarde « %1 » existe déjà.").arg(dest));
+    // Written under another name: a folder that bears the backup's name is a complete one.
+    const QString partial = dest + QStringLiteral(".partiel");
+    QDir(partial).removeRecursively();
+    if (!parent.mkdir(fileName(partial)))
+        return report(
+            false, kBackupTitle,
+            QStringLiteral("Le dossier de sauvegarde « %1 » ne peut pas être créé.").arg(partial));
+    const auto failed = [&](const QString& why) {
+        QDir(partial).removeRecursively();
+        if (status_) {
+            status_->showProgress(100);
+            status_->showStatusMessage();
+        }
+        return report(false, kBackupTitle,
+                      QStringLiteral("La sauvegarde n'a pas été faite.\n\n") + why);
+    };
 
     if (status_)
         status_->showProgress(10, QStringLiteral("Sauvegarde en cours"));
-    for (const DbFile& f : openFiles(*conn_)) {
-        const QString copy = QDir(dest).filePath(QFileInfo(f.live).fileName());
-        const QString why = copyVerified(f.schema, copy);
-        if (!why.isEmpty()) {
-            QDir(dest).removeRecursively();
-            if (status_)
-                status_->showProgress(100);
-            return report(false, kBackupTitle,
-                          QStringLiteral("La sauvegarde de « %1 » a échoué : %2. Aucune "
-                                         "sauvegarde n'a été gardée.")
-                              .arg(QFileInfo(f.live).fileName(), why));
-        }
-        syncPath(copy, false);
+    QList<sm::FileOfDb> copies;
+    for (const DbFile& f : openFiles(*conn_))
+        copies << sm::FileOfDb{f.db, QDir(partial).filePath(fileName(f.live))};
+    try {
+        sm::snapshot(*conn_, copies);
+    } catch (const data::DbError& e) {
+        return failed(explained(e));
     }
-    syncPath(dest, true);
+    if (status_)
+        status_->showProgress(60);
+    for (const sm::FileOfDb& c : copies) {
+        if (const QString damaged = sm::fileIntegrityProblem(c.path); !damaged.isEmpty())
+            return failed(damaged);
+        if (!syncPath(c.path, false))
+            return failed(QStringLiteral("La copie « %1 » n'a pas pu être écrite sur le disque.")
+                              .arg(c.path));
+    }
+    syncPath(partial, true);
+    if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(dest).constData()) != 0)
+        return failed(QStringLiteral("Le dossier « %1 » n'a pas pu prendre le nom « %2 ».")
+                          .arg(partial, name));
+    syncPath(parent.path(), true);
     if (status_) {
         status_->showProgress(100);
         status_->showStatusMessage();
@@ -322,112 +259,194 @@ MaintenanceReport DatabaseMaintenance::backup(const QString& folder, const QDate
         QStringLiteral("La sauvegarde des données est enregistrée dans « %1 ».").arg(dest));
 }
 
+namespace {
+
+// The backup's files are verified as copied beside the live ones, under this base name: what is
+// verified is what is restored.
+data::DataTarget stagingOf(const data::DataTarget& live) {
+    data::DataTarget t = live;
+    t.baseName = live.baseName + QStringLiteral(" restauration");
+    return t;
+}
+
+}  // namespace
+
+// Empty when the staged pair may replace the live one, else why not (naming the backup's files).
+QString DatabaseMaintenance::verifyStaged(const QString& backupFolder, bool withCompta) {
+    const data::DataTarget staging = stagingOf(conn_->target());
+    const QDir from(backupFolder);
+    QList<QPair<QString, QString>> names{
+        {staging.gestionPath(), from.filePath(fileName(conn_->target().gestionPath()))}};
+    if (withCompta)
+        names.append({staging.comptaPath(), from.filePath(fileName(conn_->target().comptaPath()))});
+    const auto shown = [&names](QString text) {
+        for (const auto& [staged, original] : names) text.replace(staged, original);
+        return text;
+    };
+    for (const auto& [staged, original] : names)
+        if (const QString damaged = sm::fileIntegrityProblem(staged); !damaged.isEmpty())
+            return shown(damaged);
+    std::unique_ptr<data::Connection> pair;
+    try {
+        // The opening says, in French and naming the file, what makes a file not one of ours.
+        pair = data::Connection::open(staging, optionsOf(*conn_));
+    } catch (const data::DbError& e) {
+        return shown(explained(e));
+    }
+    try {
+        if (pair->isComptaOpen() != withCompta)
+            return QStringLiteral("la sauvegarde est incomplète");
+        if (data::schemaState(*pair) == data::SchemaState::Newer)
+            return QStringLiteral("la sauvegarde vient d'une version plus récente de Quilmera (%1)")
+                .arg(data::storedVersion(*pair));
+        QStringList problems;
+        if (!data::verifyDatabase(*pair, &problems, true))
+            return shown(problems.join(QLatin1Char('\n')));
+    } catch (const data::DbError& e) {
+        // The statement that failed is no news for the user: the file and the engine's words.
+        return QStringLiteral("« %1 » ne peut pas être vérifiée (%2)")
+            .arg(names.first().second, e.message());
+    }
+    return {};
+}
+
 MaintenanceReport DatabaseMaintenance::restore(const QString& backupFolder,
                                                core::MessageService& messages) {
-    if (!conn_)
+    if (backupFolder.trimmed().isEmpty())
         return report(false, kRestoreTitle,
-                      QStringLiteral("La base de données n'est pas ouverte."));
+                      QStringLiteral("Indiquez le dossier de la sauvegarde à restaurer."));
+    if (const QString why = notPossible(conn_, QStringLiteral("La restauration d'une base "
+                                                              "PostgreSQL se fait sur le "
+                                                              "serveur."));
+        !why.isEmpty())
+        return report(false, kRestoreTitle, why);
     const data::DataTarget target = conn_->target();
-    if (target.isPostgres())
-        return report(false, kRestoreTitle,
-                      QStringLiteral("La restauration d'une base PostgreSQL se fait sur le "
-                                     "serveur."));
-    const QDir from(backupFolder);
-    const QString gestion = from.filePath(QFileInfo(target.gestionPath()).fileName());
-    const QString compta = from.filePath(QFileInfo(target.comptaPath()).fileName());
+    const QDir from(backupFolder.trimmed());
+    const QString gestion = from.filePath(fileName(target.gestionPath()));
+    const QString compta = from.filePath(fileName(target.comptaPath()));
     if (!QFileInfo::exists(gestion))
         return report(false, kRestoreTitle,
                       QStringLiteral("Le dossier « %1 » ne contient pas de sauvegarde de « %2 ».")
-                          .arg(backupFolder, QFileInfo(target.gestionPath()).fileName()));
+                          .arg(from.path(), fileName(target.gestionPath())));
+    const bool liveHasCompta = conn_->isComptaOpen();
     const bool withCompta = QFileInfo::exists(compta);
-    QString why;
-    if (!checkBackupFile(gestion, &why) || (withCompta && !checkBackupFile(compta, &why)))
+    if (liveHasCompta && !withCompta)
         return report(false, kRestoreTitle,
-                      QStringLiteral("La sauvegarde ne peut pas être restaurée : %1.\n\nLes "
-                                     "données n'ont pas été modifiées.")
-                          .arg(why));
+                      QStringLiteral("La sauvegarde « %1 » ne contient pas « %2 » : elle est "
+                                     "incomplète et ne peut pas être restaurée.")
+                              .arg(from.path(), fileName(target.comptaPath())) +
+                          kUnchanged);
 
-    const QString keptGestion =
-        besideLive(target, QStringLiteral("Gestion avant restauration"), {});
-    const QString keptCompta = besideLive(target, QStringLiteral("Compta avant restauration"), {});
+    // Copied beside the live files, then verified whole before anything live is touched.
+    const data::DataTarget staging = stagingOf(target);
+    const auto dropStaging = [&staging] {
+        removeFile(staging.gestionPath());
+        removeFile(staging.comptaPath());
+    };
+    dropStaging();
+    QList<QPair<QString, QString>> staged{{gestion, staging.gestionPath()}};
+    if (withCompta)
+        staged.append({compta, staging.comptaPath()});
+    for (const auto& [source, copy] : staged)
+        if (!QFile::copy(source, copy) || !syncPath(copy, false)) {
+            dropStaging();
+            return report(false, kRestoreTitle,
+                          QStringLiteral("La sauvegarde « %1 » ne peut pas être copiée dans le "
+                                         "dossier des données « %2 ».")
+                                  .arg(source, target.folder) +
+                              kUnchanged);
+        }
+    if (const QString why = verifyStaged(from.path(), withCompta); !why.isEmpty()) {
+        dropStaging();
+        return report(
+            false, kRestoreTitle,
+            QStringLiteral("La sauvegarde ne peut pas être restaurée :\n%1").arg(why) + kUnchanged);
+    }
+
+    const QString keptGestion = besideLive(target, QStringLiteral("Gestion avant restauration"));
+    const QString keptCompta = besideLive(target, QStringLiteral("Compta avant restauration"));
     const core::MsgAnswer answer = messages.timedMsgBox(
         QStringLiteral("Voulez-vous remplacer les données actuelles par la sauvegarde « %1 » ?\n\n"
                        "Les données actuelles seront gardées sous le nom « %2 ».")
-            .arg(QDir(backupFolder).dirName(), QFileInfo(keptGestion).fileName()),
+            .arg(from.dirName(), fileName(keptGestion)),
         core::MsgKind::YesNo, core::MsgAnswer::No, kRestoreTitle, 30);
-    if (answer != core::MsgAnswer::Yes)
+    if (answer != core::MsgAnswer::Yes) {
+        dropStaging();
         return report(false, kRestoreTitle, QStringLiteral("La restauration n'a pas été faite."));
-
-    if (conn_->transactionDepth() > 0)
+    }
+    if (conn_->transactionDepth() > 0) {
+        dropStaging();
         return report(false, kRestoreTitle, duringSaveRefusal(QStringLiteral("La restauration")));
+    }
     data::ExclusiveAccess access(lock_);
-    if (!access.held())
+    if (!access.held()) {
+        dropStaging();
         return report(false, kRestoreTitle, soleAccessRefusal(QStringLiteral("La restauration")));
+    }
 
-    // The backup is first copied beside the live files, so that each replacement is one rename
-    // within the folder.
-    struct Step {
-        QString source;
-        QString live;
-        QString temp;
-        QString kept;
-    };
-    QList<Step> steps{{gestion, target.gestionPath(),
-                       target.gestionPath() + QStringLiteral(".restauration"), keptGestion}};
-    if (withCompta)
-        steps << Step{compta, target.comptaPath(),
-                      target.comptaPath() + QStringLiteral(".restauration"), keptCompta};
-    for (const Step& s : steps) {
-        removeFile(s.temp);
-        if (!QFile::copy(s.source, s.temp) || !syncPath(s.temp, false)) {
-            for (const Step& t : steps) removeFile(t.temp);
-            return report(false, kRestoreTitle,
-                          QStringLiteral("La sauvegarde « %1 » ne peut pas être copiée dans le "
-                                         "dossier des données.\n\nLes données n'ont pas été "
-                                         "modifiées.")
-                              .arg(s.source));
+    // The current data, kept as they are at this moment.
+    QList<sm::FileOfDb> kept{{Db::Gestion, keptGestion}};
+    if (liveHasCompta)
+        kept << sm::FileOfDb{Db::Compta, keptCompta};
+    for (const sm::FileOfDb& k : kept) removeFile(k.path);
+    try {
+        sm::snapshot(*conn_, kept);
+    } catch (const data::DbError& e) {
+        dropStaging();
+        return report(false, kRestoreTitle,
+                      QStringLiteral("Les données actuelles n'ont pas pu être gardées avant la "
+                                     "restauration.\n\n") +
+                          explained(e) + kUnchanged);
+    }
+
+    QString failure;
+    try {
+        sm::replaceContent(*conn_, Db::Gestion, staging.gestionPath());
+    } catch (const data::DbError& e) {
+        failure = explained(e) + kUnchanged;
+    }
+    if (failure.isEmpty() && withCompta && liveHasCompta) {
+        try {
+            sm::replaceContent(*conn_, Db::Compta, staging.comptaPath());
+        } catch (const data::DbError& e) {
+            // Never one database of the backup with the other of the current data.
+            failure = explained(e);
+            try {
+                sm::replaceContent(*conn_, Db::Gestion, keptGestion);
+                failure += kUnchanged;
+            } catch (const data::DbError& back) {
+                failure += QStringLiteral(
+                               "\n\nAttention : « %1 » vient de la sauvegarde mais pas « %2 ». "
+                               "Les données d'avant la restauration sont dans « %3 » et « %4 ».")
+                               .arg(fileName(target.gestionPath()), fileName(target.comptaPath()),
+                                    fileName(keptGestion), fileName(keptCompta));
+            }
         }
     }
-
-    const data::Connection::Options options = optionsOf(*conn_);
-    conn_.reset();
-    QString problems;
-    const auto keep = [&problems](const QString& live, const QString& kept) {
-        removeFile(kept);
-        const QByteArray l = QFile::encodeName(live);
-        const QByteArray k = QFile::encodeName(kept);
-        // A second name for the live file: it is never missing, even for a moment.
-        if (::link(l.constData(), k.constData()) != 0 && !QFile::copy(live, kept))
-            problems += QStringLiteral("\nLes données actuelles « %1 » n'ont pas pu être gardées.")
-                            .arg(QFileInfo(live).fileName());
-    };
-    for (const Step& s : steps) {
-        if (QFileInfo::exists(s.live))
-            keep(s.live, s.kept);
-        if (::rename(QFile::encodeName(s.temp).constData(),
-                     QFile::encodeName(s.live).constData()) != 0) {
-            problems += QStringLiteral("\n« %1 » n'a pas pu être remplacé ; il est resté tel quel.")
-                            .arg(QFileInfo(s.live).fileName());
-            removeFile(s.temp);
+    if (failure.isEmpty() && withCompta && !liveHasCompta) {
+        // No accounting here until now: the backup's file joins the folder and is attached.
+        const data::Connection::Options options = optionsOf(*conn_);
+        if (::rename(QFile::encodeName(staging.comptaPath()).constData(),
+                     QFile::encodeName(target.comptaPath()).constData()) != 0)
+            failure = QStringLiteral("« %1 » n'a pas pu être mis en place.")
+                          .arg(fileName(target.comptaPath()));
+        syncPath(target.folder, true);
+        try {
+            conn_.reset();
+            conn_ = data::Connection::open(target, options);
+        } catch (const data::DbError& e) {
+            failure +=
+                QStringLiteral("\n\nLa base n'a pas pu être rouverte : relancez Quilmera.\n") +
+                explained(e);
         }
     }
-    // A backup made without accounting: the accounting file is set aside too.
-    if (!withCompta && QFileInfo::exists(target.comptaPath())) {
-        removeFile(keptCompta);
-        if (::rename(QFile::encodeName(target.comptaPath()).constData(),
-                     QFile::encodeName(keptCompta).constData()) != 0)
-            problems += QStringLiteral("\n« %1 » n'a pas pu être mis de côté.")
-                            .arg(QFileInfo(target.comptaPath()).fileName());
-    }
-    syncPath(target.folder, true);
-    const QString reopened = reopen(conn_, target, options);
-
-    const bool ok = problems.isEmpty() && reopened.isEmpty();
-    QString message = ok ? QStringLiteral("Les données ont été restaurées à partir de « %1 ».")
-                               .arg(QDir(backupFolder).dirName())
-                         : QStringLiteral("La restauration n'est pas complète.");
-    message += problems + reopened;
-    return report(ok, kRestoreTitle, message);
+    dropStaging();
+    if (!failure.isEmpty())
+        return report(false, kRestoreTitle,
+                      QStringLiteral("La restauration n'a pas été faite.\n\n") + failure);
+    return report(
+        true, kRestoreTitle,
+        QStringLiteral("Les données ont été restaurées à partir de « %1 ».").arg(from.dirName()));
 }
 
 }  // namespace qm::app

@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QString>
-#include <functional>
 #include <memory>
 
 namespace qm::core {
@@ -27,32 +26,32 @@ struct MaintenanceReport {
 // Compaction, backup and restore of the SQLite files of the data folder.
 //
 // Compaction and restore need the data files to themselves: the exclusive instance lock (no
-// other instance running) and no open transaction. They close the connection while the files
-// are replaced and open it again. A live file is only ever replaced, by an atomic rename, by a
-// copy whose integrity was verified; it is never deleted first.
+// other instance running) and no open transaction. Both then work inside the live files under
+// the database's own exclusive lock, journalled by the engine: a save of a program that ignored
+// the instance lock waits and is kept, and an interruption leaves each file as it was.
 class DatabaseMaintenance {
 public:
     DatabaseMaintenance(std::unique_ptr<data::Connection>& conn, data::InstanceLock& lock,
                         core::StatusService* status = nullptr);
 
-    // Rewrites each database into a copy ("<base> GestionComp<ext>", "<base> ComptaComp<ext>"),
-    // verifies the copies and puts them in place of the live files.
+    // Rewrites each database without its free pages, Gestion then Compta, and removes what
+    // interrupted runs and crashes left beside them.
     MaintenanceReport compact();
 
-    // A consistent copy of both databases into a new folder "<base> Sauvegarde <date heure>" of
-    // the chosen folder; other workstations may go on working meanwhile.
+    // A copy of both databases, taken at one moment, into a new folder "<base> Sauvegarde <date
+    // heure>" of the chosen folder; other workstations may go on working meanwhile (their saves
+    // wait for the copy). The folder is written under another name and takes its own when
+    // complete and verified.
     MaintenanceReport backup(const QString& folder,
                              const QDateTime& when = QDateTime::currentDateTime());
 
     // Puts the databases of a backup folder in place of the live ones after the user confirmed.
-    // The replaced files are kept as "<base> Gestion avant restauration<ext>" (and Compta).
+    // The whole pair is verified first (both files, their integrity, the catalogue's checks);
+    // the replaced data are kept as "<base> Gestion avant restauration<ext>" (and Compta).
     MaintenanceReport restore(const QString& backupFolder, core::MessageService& messages);
 
-    // Runs on each copy before it is verified (tests damage it there).
-    std::function<void(const QString& copyPath)> beforeVerify;
-
 private:
-    QString copyVerified(const QString& schema, const QString& copy);
+    QString verifyStaged(const QString& backupFolder, bool withCompta);
 
     std::unique_ptr<data::Connection>& conn_;
     data::InstanceLock& lock_;

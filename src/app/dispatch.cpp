@@ -62,7 +62,7 @@ QList<WindowListEntry> windowListEntries(const QString& programTitle, int curren
         {QStringLiteral("1"), QStringLiteral("  1 Accueil ") + programTitle, currentId == 1});
     int n = 1;
     for (const OpenFormEntry& f : formsInLoadOrder) {
-        if (f.caption.isEmpty() || f.id == 0)
+        if (f.caption.isEmpty() || isPageId(f.id))
             continue;
         ++n;
         const QString number = (n < 10 ? QStringLiteral("  ") : QString()) + QString::number(n);

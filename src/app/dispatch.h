@@ -34,7 +34,8 @@ FormSlot formSlotOf(int id, const QString& selectedTab = {});
 // The form a record command goes to; invalid for the pages and for a tab without form.
 FormSlot recordCommandSlot(int currentId, const QString& selectedTab = {});
 
-// The menu "Fenêtre": the home page first, then the open forms in the order they were opened.
+// The menu "Fenêtre": the home page first, then the open forms in the order they were opened;
+// the pages (isPageId) are no windows and are left out.
 struct OpenFormEntry {
     int id = 0;
     QString caption;

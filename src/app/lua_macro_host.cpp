@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -448,7 +449,8 @@ QVariant convertBack(const QVariant& value, const QVariant& previous) {
     }
 }
 
-QString errorText(lua_State* L) {
+// The engine's own message, as it raised it.
+QString rawErrorText(lua_State* L) {
     if (lua_type(L, -1) == LUA_TSTRING) {
         std::size_t len = 0;
         const char* s = lua_tolstring(L, -1, &len);
@@ -457,12 +459,136 @@ QString errorText(lua_State* L) {
     return QStringLiteral("erreur de la macro");
 }
 
+// What the user reads: in French, with the line.
+QString errorText(lua_State* L) {
+    return frenchMacroError(rawErrorText(L)).text();
+}
+
+// The words of the engine's messages, most specific first. %1… are the captured parts, passed
+// through `word` when they name a type or a kind of variable.
+struct Translation {
+    QRegularExpression pattern;
+    QString french;
+};
+
+QString word(const QString& english) {
+    static const QHash<QString, QString> words = {
+        {QStringLiteral("global"), QStringLiteral("variable globale")},
+        {QStringLiteral("local"), QStringLiteral("variable locale")},
+        {QStringLiteral("field"), QStringLiteral("champ")},
+        {QStringLiteral("method"), QStringLiteral("méthode")},
+        {QStringLiteral("upvalue"), QStringLiteral("variable externe")},
+        {QStringLiteral("constant"), QStringLiteral("constante")},
+        {QStringLiteral("boolean"), QStringLiteral("un booléen")},
+        {QStringLiteral("number"), QStringLiteral("un nombre")},
+        {QStringLiteral("string"), QStringLiteral("un texte")},
+        {QStringLiteral("function"), QStringLiteral("une fonction")},
+        {QStringLiteral("table"), QStringLiteral("une table")},
+        {QStringLiteral("userdata"), QStringLiteral("un objet")},
+        {QStringLiteral("thread"), QStringLiteral("une tâche")},
+        {QStringLiteral("<eof>"), QStringLiteral("la fin du texte")},
+    };
+    return words.value(english, english);
+}
+
+const QList<Translation>& translations() {
+    const auto t = [](const char* pattern, const char* french) {
+        return Translation{QRegularExpression(QString::fromUtf8(pattern)),
+                           QString::fromUtf8(french)};
+    };
+    static const QList<Translation> list = {
+        t("^'(.+)' expected \\(to close '(.+)' at line (\\d+)\\) near (.+)$",
+          "« %1 » attendu pour fermer le « %2 » de la ligne %3, près de %4"),
+        t("^'(.+)' expected near (.+)$", "« %1 » attendu près de %2"),
+        t("^<name>(?: or '\\.\\.\\.')? expected near (.+)$", "un nom est attendu près de %1"),
+        t("^unexpected symbol near (.+)$", "symbole inattendu près de %1"),
+        t("^syntax error near (.+)$", "erreur de syntaxe près de %1"),
+        t("^unfinished string near (.+)$", "texte non terminé (guillemet manquant) près de %1"),
+        t("^unfinished long string .*$", "texte long non terminé (« ]] » manquant)"),
+        t("^unfinished long comment .*$", "commentaire long non terminé (« ]] » manquant)"),
+        t("^malformed number near (.+)$", "nombre mal écrit près de %1"),
+        t("^function arguments expected near (.+)$", "arguments de fonction attendus près de %1"),
+        t("^break outside (?:a )?loop.*$", "« break » en dehors d'une boucle"),
+        t("^attempt to call a (\\S+) value \\((\\w+) '(.+)'\\)$",
+          "« %3 » (%2) n'est pas une fonction : sa valeur est %1"),
+        t("^attempt to call a (\\S+) value$", "appel de ce qui n'est pas une fonction (%1)"),
+        t("^attempt to index a (\\S+) value \\((\\w+) '(.+)'\\)$",
+          "« %3 » (%2) n'est pas une table : sa valeur est %1"),
+        t("^attempt to index a (\\S+) value$",
+          "accès à un élément de ce qui n'est pas une table (%1)"),
+        t("^attempt to perform arithmetic on a (\\S+) value \\((\\w+) '(.+)'\\)$",
+          "calcul impossible : « %3 » (%2) est %1"),
+        t("^attempt to perform arithmetic on a (\\S+) value.*$", "calcul impossible sur %1"),
+        t("^attempt to concatenate a (\\S+) value \\((\\w+) '(.+)'\\)$",
+          "concaténation impossible : « %3 » (%2) est %1"),
+        t("^attempt to concatenate a (\\S+) value.*$", "concaténation impossible de %1"),
+        t("^attempt to compare two (\\S+) values$",
+          "comparaison impossible entre deux valeurs qui sont chacune %1"),
+        t("^attempt to compare (\\S+) with (\\S+)$", "comparaison impossible entre %1 et %2"),
+        t("^attempt to perform 'n%0'$", "reste d'une division par zéro"),
+        t("^attempt to divide by zero$", "division par zéro"),
+        t("^number has no integer representation$", "le nombre n'est pas un entier"),
+        t("^bad argument #(\\d+) to '(.+)' \\((\\S+) expected, got (\\S+)\\)$",
+          "argument n° %1 de « %2 » incorrect : %3 attendu, %4 reçu"),
+        t("^bad argument #(\\d+) to '(.+)' \\((.+)\\)$", "argument n° %1 de « %2 » incorrect (%3)"),
+        t("^stack overflow.*$", "trop d'appels imbriqués (une fonction qui s'appelle sans fin ?)"),
+        t("^not enough memory$", "mémoire insuffisante"),
+    };
+    return list;
+}
+
+// A token as the engine quotes it: "'x'" or "<eof>".
+QString quotedToken(const QString& token) {
+    QString t = token.trimmed();
+    if (t.size() >= 2 && t.startsWith(u'\'') && t.endsWith(u'\''))
+        return QStringLiteral("« ") + t.mid(1, t.size() - 2) + QStringLiteral(" »");
+    return word(t);
+}
+
 QString chunkName(const QString& path) {
     return QLatin1Char('=') +
            (path.isEmpty() ? QStringLiteral("projet") : QFileInfo(path).fileName());
 }
 
 }  // namespace
+
+QString MacroError::text() const {
+    return line > 0 ? QStringLiteral("Ligne %1 : %2").arg(line).arg(message) : message;
+}
+
+MacroError frenchMacroError(const QString& luaMessage) {
+    MacroError e;
+    QString m = luaMessage.trimmed();
+    // "chunk:line: message", the chunk being the project's file name.
+    static const QRegularExpression where(
+        QStringLiteral("^(?:[^:\\n]*\\.lua|projet|\\[string \"[^\"]*\"\\]):(\\d+):\\s*"));
+    if (const QRegularExpressionMatch w = where.match(m); w.hasMatch()) {
+        e.line = w.captured(1).toInt();
+        m = m.mid(w.capturedLength());
+    }
+    e.message = m;
+    for (const Translation& t : translations()) {
+        const QRegularExpressionMatch match = t.pattern.match(m);
+        if (!match.hasMatch())
+            continue;
+        QString french = t.french;
+        for (int i = 1; i <= match.lastCapturedIndex(); ++i) {
+            const QString part = match.captured(i);
+            // "near 'x'" quotes a token; a name in quotes is kept as written; the other parts
+            // are types and kinds of variables.
+            const QString n = QString::number(i);
+            if (french.contains(QStringLiteral("près de %") + n))
+                french = french.arg(quotedToken(part));
+            else if (french.contains(QStringLiteral("« %") + n + QStringLiteral(" »")))
+                french = french.arg(part);
+            else
+                french = french.arg(word(part));
+        }
+        e.message = french;
+        break;
+    }
+    return e;
+}
 
 const QStringList& macroModules() {
     static const QStringList names = {QStringLiteral("Fonctions"), QStringLiteral("Formules"),
@@ -584,13 +710,9 @@ SyntaxCheck LuaMacroHost::checkSyntax(const QString& source) {
     const QByteArray utf8 = source.toUtf8();
     if (luaL_loadbufferx(L, utf8.constData(), std::size_t(utf8.size()), "=projet", "t") != LUA_OK) {
         check.ok = false;
-        check.message = errorText(L);
-        static const QRegularExpression lineRe(QStringLiteral("^projet:(\\d+):\\s*"));
-        const QRegularExpressionMatch m = lineRe.match(check.message);
-        if (m.hasMatch()) {
-            check.line = m.captured(1).toInt();
-            check.message = check.message.mid(m.capturedLength());
-        }
+        const MacroError e = frenchMacroError(rawErrorText(L));
+        check.line = e.line;
+        check.message = e.message;
     }
     lua_close(L);
     return check;

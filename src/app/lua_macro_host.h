@@ -20,6 +20,19 @@ struct MacroProcedure {
     QString name;
 };
 
+// A message of the Lua engine ("Quilmera.lua:3: attempt to call a nil value (global 'f')") as
+// the user reads it: the line, and the message in French ("appel d'une valeur nil (variable
+// globale « f »)"). A message the translation does not know keeps its words; line 0 when the
+// message names none.
+struct MacroError {
+    int line = 0;
+    QString message;
+
+    // "Ligne 3 : …", or the message alone without a line.
+    QString text() const;
+};
+MacroError frenchMacroError(const QString& luaMessage);
+
 struct SyntaxCheck {
     bool ok = true;
     int line = 0;  // of the first error

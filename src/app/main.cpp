@@ -3,7 +3,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QSplashScreen>
-#include <QVBoxLayout>
 #include <memory>
 
 #include "app/command_line.h"
@@ -24,13 +23,13 @@
 #include "ui/widgets/timed_msg_box.h"
 
 // The activity windows come with the program when their library is built.
-#if __has_include("activity/windows/seasons_form.h")
+#if __has_include("activity/windows/activity_windows.h")
 #define QM_WITH_ACTIVITY_WINDOWS 1
-#include "activity/activity_context.h"
-#include "activity/shared_rules.h"
-#include "activity/windows/seasons_form.h"
-#include "activity/windows/seasons_forms.h"
-#include "activity/windows/seasons_hub_form.h"
+#include "activity/windows/activity_windows.h"
+#endif
+#if __has_include("members/windows/reference_windows.h") && defined(QM_WITH_ACTIVITY_WINDOWS)
+#define QM_WITH_MEMBERS_WINDOWS 1
+#include "members/windows/reference_windows.h"
 #endif
 
 namespace {
@@ -65,63 +64,28 @@ QPixmap splashPicture() {
 }
 
 #ifdef QM_WITH_ACTIVITY_WINDOWS
-// Holds what an activity window works with for as long as the window lives: the window goes
-// first.
-class ActivityWindowHost : public QWidget {
-public:
-    ActivityWindowHost(app::windows::ShellContext& shell, QWidget* parent) : QWidget(parent) {
-        rules = std::make_unique<activity::DatabaseSharedRules>(shell.conn(), shell.macros);
-        // The posting engine's services are not part of the program yet: no accounting year.
-        context.reset(
-            new activity::ActivityContext{shell.conn(), shell.services(), accounting, *rules,
-                                          activity::ActivitySettings::load(shell.conn())});
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
-    ~ActivityWindowHost() override {
-        qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-    }
-    activity::WindowSession session(app::windows::ShellContext& shell) {
-        activity::WindowSession s;
-        s.band = shell.commands;
-        if (auto* bar = dynamic_cast<ui::StatusBar*>(shell.status))
-            s.statusBar = &bar->model();
-        s.readOnlyUser = shell.user.consultation;
-        s.quitInProgress = &shell.quit.inProgress;
-        return s;
-    }
-
-    activity::FixtureAccountingServices accounting;
-    std::unique_ptr<activity::DatabaseSharedRules> rules;
-    std::unique_ptr<activity::ActivityContext> context;
-};
-
-void registerActivityWindows(app::windows::FormRegistry& registry) {
-    using app::windows::HostedForm;
-    using app::windows::ShellContext;
-    registry.add({activity::SeasonsHubPage::kNavigatorId, {}},
-                 [](ShellContext& shell, QWidget* parent) {
-                     auto* host = new ActivityWindowHost(shell, parent);
-                     auto* form = new activity::SeasonsHubForm(
-                         *shell.userSettings, *shell.navigator, host->session(shell), host);
-                     host->layout()->addWidget(form);
-                     return HostedForm{host, &form->sheet(), nullptr, {}};
-                 });
-    for (const activity::SeasonsFormDef& def : activity::seasonsForms()) {
-        if (def.navigatorId == 0)
-            continue;
-        registry.add({def.navigatorId, {}}, [&def](ShellContext& shell, QWidget* parent) {
-            auto* host = new ActivityWindowHost(shell, parent);
-            auto* form = new activity::SeasonsForm(*host->context, def, host->session(shell), host);
-            host->layout()->addWidget(form);
-            QObject::connect(form, &activity::SeasonsForm::quitContinues, host, [&shell] {
+// A domain lists its windows; the shell lends each what it works with.
+using DomainWindows =
+    void (*)(const std::function<void(int navigatorId, activity::ActivityWindowFactory)>&);
+void registerDomainWindows(app::windows::FormRegistry& registry, DomainWindows domain) {
+    domain([&registry](int id, activity::ActivityWindowFactory make) {
+        registry.add({id, {}}, [make](app::windows::ShellContext& shell, QWidget* parent) {
+            activity::ActivityWindowEnvironment env;
+            env.conn = &shell.conn();
+            env.services = shell.services();
+            env.session.band = shell.commands;
+            if (auto* bar = dynamic_cast<ui::StatusBar*>(shell.status))
+                env.session.statusBar = &bar->model();
+            env.session.readOnlyUser = shell.user.consultation;
+            env.session.quitInProgress = &shell.quit.inProgress;
+            env.quitContinues = [&shell] {
                 if (shell.dispatch)
                     shell.dispatch(QStringLiteral("ID_Quitter"), false);
-            });
-            return HostedForm{host, &form->sheet(), &form->sheetPanel(),
-                              [form] { return form->window().isDirty(); }};
+            };
+            const activity::ActivityHostedWindow w = make(env, parent);
+            return app::windows::HostedForm{w.widget, w.sheet, w.recordPanel, w.inEdit};
         });
-    }
+    });
 }
 #endif
 
@@ -177,9 +141,10 @@ int main(int argc, char** argv) {
     }
     const data::DataTarget target = start.connection->target();
 
-    app::IniUserSettings userSettings(
-        fileFromEnvironment("QUILMERA_USER_SETTINGS", app::IniUserSettings::defaultFilePath()),
-        user.login);
+    // The data folder's own settings files when it holds them, as the demonstration folder does.
+    const app::SettingsFiles settingsFiles = app::settingsFilesFor(
+        target, {app::IniUserSettings::defaultFilePath(), data::defaultInstallationFile()});
+    app::IniUserSettings userSettings(settingsFiles.userSettings, user.login);
 
     // One program per user and data place, unless the user's "Lancements multiples" is set.
     app::windows::SingleInstance instance(target.location() + QLatin1Char('|') + target.baseName);
@@ -201,8 +166,7 @@ int main(int argc, char** argv) {
     context.userSettings = &userSettings;
     context.messages = &messages;
     context.secrets = &secrets;
-    context.installationFile =
-        fileFromEnvironment("QUILMERA_INSTALLATION", data::defaultInstallationFile());
+    context.installationFile = settingsFiles.installation;
     context.programs = app::windows::WorkstationPrograms::load(
         fileFromEnvironment("QUILMERA_POSTE", app::windows::WorkstationPrograms::defaultFile()));
     context.programTitle = kProgramTitle;
@@ -226,7 +190,12 @@ int main(int argc, char** argv) {
     }
 
 #ifdef QM_WITH_ACTIVITY_WINDOWS
-    registerActivityWindows(app::windows::FormRegistry::global());
+    registerDomainWindows(app::windows::FormRegistry::global(),
+                          &activity::registerActivityWindows);
+#endif
+#ifdef QM_WITH_MEMBERS_WINDOWS
+    registerDomainWindows(app::windows::FormRegistry::global(),
+                          &members::registerReferenceWindows);
 #endif
     app::windows::MainWindow window(context);
     messages.setOwner(&window);

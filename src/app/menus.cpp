@@ -6,63 +6,11 @@
 #include "core/services/user_settings.h"
 #include "data/connection.h"
 #include "data/schema_tests.h"
+#include "rules/activity_registry/activity_registry.h"
 
 namespace qm::app {
 
 namespace {
-
-// One activity module: its table and id in the group "Gestion" (no table: not listed there), its
-// id under "Modules" and under "Saisons et Plafonds" of the group "Paramétrage" (0: none).
-struct Module {
-    QString name;
-    QString table;
-    int gestionId;
-    int settingsId;
-    int seasonsId;
-};
-
-const QList<Module>& modules() {
-    static const QList<Module> list = {
-        {QStringLiteral("Abonnement"), QStringLiteral("ABONNEMENTS"), 1008, 4641, 4007},
-        {QStringLiteral("Activités Culturelles"), QStringLiteral("CULTURES"), 1030, 4771, 4030},
-        {QStringLiteral("ANCV"), QStringLiteral("ANCV"), 1025, 4766, 4025},
-        {QStringLiteral("BAFA"), QStringLiteral("BAFA"), 1029, 4770, 4029},
-        {QStringLiteral("Billetterie"), QStringLiteral("BILLETTERIES"), 1009, 4661, 4008},
-        {QStringLiteral("Billetterie avec Tickets"), QStringLiteral("BILLETTERIES_tickets"), 1019,
-         4662, 4018},
-        {QStringLiteral("Billetteries"), QString(), 0, 4774, 0},
-        {QStringLiteral("Bons d'achat"), QStringLiteral("BONSACHAT"), 1016, 4801, 4015},
-        {QStringLiteral("Bricolage"), QStringLiteral("BRICOLAGE"), 1050, 4790, 4050},
-        {QStringLiteral("Centre aéré"), QStringLiteral("CAERES"), 1010, 4681, 4009},
-        {QStringLiteral("CESU"), QStringLiteral("CD"), 1027, 4768, 4027},
-        {QStringLiteral("Cinéma"), QStringLiteral("CINEMAS"), 1002, 4521, 4002},
-        {QStringLiteral("Conciergerie"), QStringLiteral("CONCIERGERIE"), 1052, 4792, 0},
-        {QStringLiteral("Facturations"), QStringLiteral("FACTURATIONS"), 1032, 4773, 4032},
-        {QStringLiteral("Labos photos"), QStringLiteral("PHOTOS"), 1018, 4522, 4019},
-        {QStringLiteral("Licences sportives"), QStringLiteral("LS"), 1011, 4701, 4010},
-        {QStringLiteral("Locations immobilières"), QStringLiteral("LOCATIONS"), 1020, 4761, 4020},
-        {QStringLiteral("Locations de véhicules"), QStringLiteral("VEHICULES"), 1021, 4762, 4021},
-        {QStringLiteral("Loisirs de courte durée"), QStringLiteral("ACD"), 1001, 4501, 4001},
-        {QStringLiteral("Médiathèque"), QStringLiteral("MEDIA_articles"), 1033, 4776, 4033},
-        {QStringLiteral("Multi-activités"), QStringLiteral("MA"), 1051, 4791, 4051},
-        {QStringLiteral("Mutuelles"), QStringLiteral("MUTUELLES"), 1006, 4601, 4024},
-        {QStringLiteral("Partner Jouet"), QString(), 0, 4775, 0},
-        {QStringLiteral("Piscine"), QStringLiteral("PISCINES"), 1004, 4561, 4004},
-        {QStringLiteral("Prêts au personnel"), QStringLiteral("PRETS"), 1031, 4772, 4031},
-        {QStringLiteral("Remboursements"), QStringLiteral("REMBTS"), 1017, 4760, 4017},
-        {QStringLiteral("Rembt Séjours famille"), QStringLiteral("SF"), 1054, 0, 0},
-        {QStringLiteral("Rembt Vacances famille"), QStringLiteral("VF_formules"), 1053, 0, 0},
-        {QStringLiteral("Séjours enfant"), QStringLiteral("SE"), 1023, 4764, 4023},
-        {QStringLiteral("Séjours famille"), QStringLiteral("SF"), 1022, 4763, 4022},
-        {QStringLiteral("Stages jeunes"), QStringLiteral("SJ"), 1026, 4767, 4026},
-        {QStringLiteral("Tickets repas"), QStringLiteral("RESTAURANTS"), 1005, 4581, 4005},
-        {QStringLiteral("Tourisme"), QStringLiteral("TO"), 1028, 4769, 4028},
-        {QStringLiteral("Vacances famille"), QStringLiteral("VF_formules"), 1003, 4541, 4003},
-        {QStringLiteral("Vacances jeunes"), QStringLiteral("VE"), 1012, 4721, 4011},
-        {QStringLiteral("Voyages"), QStringLiteral("VOYAGES"), 1013, 4741, 4012},
-    };
-    return list;
-}
 
 const QString kHint = QStringLiteral("Pour garder ouvert, cliquez sur");
 
@@ -75,6 +23,16 @@ ExplorerItem item(const QString& text, int id, int picture, bool expanded = fals
     i.expanded = expanded;
     i.children = std::move(children);
     return i;
+}
+
+ExplorerItem itemOf(const rules::MenuEntry& e) {
+    ExplorerItem i = item(e.text, e.id, e.picture, e.expanded);
+    for (const rules::MenuEntry& child : e.children) i.children << itemOf(child);
+    return i;
+}
+
+const QList<rules::ModuleListing>& modules() {
+    return rules::activityModules();
 }
 
 bool enabled(const MenuContext& c, const QString& module) {
@@ -110,16 +68,11 @@ ExplorerGroup gestionGroup(const MenuContext& c, int level) {
     top.children << members;
 
     ExplorerItem modulesItem = item(QStringLiteral("Modules"), 1000, 4, c.expandedGestion);
-    for (const Module& m : modules()) {
-        if (m.table.isEmpty() || !enabled(c, m.name) || !tableThere(c, m.table))
+    for (const rules::ModuleListing& m : modules()) {
+        if (m.table.isEmpty() || !enabled(c, m.module.name) || !tableThere(c, m.table))
             continue;
-        ExplorerItem i = item(m.name, m.gestionId, 4);
-        if (m.name == QLatin1String("Tickets repas")) {
-            i.children << item(QStringLiteral("Pointage des Repas"), 1900, 4);
-        } else if (m.name == QStringLiteral("Médiathèque")) {
-            i.children << item(QStringLiteral("Catalogue"), 1956, 4);
-            i.expanded = true;
-        }
+        ExplorerItem i = item(m.module.name, m.gestionId, 4, m.module.gestionExpanded);
+        for (const rules::MenuEntry& e : m.module.gestionChildren) i.children << itemOf(e);
         modulesItem.children << i;
     }
     top.children << modulesItem;
@@ -201,25 +154,13 @@ ExplorerGroup settingsGroup(const MenuContext& c, int level) {
                     {}};
 
     ExplorerItem settings = item(QStringLiteral("Modules"), 4500, 9, c.expandedParametrage);
-    for (const Module& m : modules()) {
-        if (m.name == QLatin1String("Billetteries") && !c.billetteriesEnabled)
+    for (const rules::ModuleListing& m : modules()) {
+        if (m.module.needsTicketingGroups && !c.billetteriesEnabled)
             continue;
-        if (!enabled(c, m.name))
+        if (!enabled(c, m.module.name))
             continue;
-        const bool holidays = m.name == QLatin1String("Vacances famille");
-        ExplorerItem i = item(m.name, m.settingsId, holidays ? 9 : 10, true);
-        if (holidays) {
-            ExplorerItem grids = item(QStringLiteral("Grilles"), 4543, 9);
-            for (int n = 1; n <= 5; ++n)
-                grids.children << item(QStringLiteral("Grille n° %1").arg(n), 4543 + n, 10);
-            i.children << item(QStringLiteral("Plafonds"), 4542, 10) << grids
-                       << item(QStringLiteral("Formules"), 4549, 10);
-        } else if (m.name == QLatin1String("Vacances jeunes")) {
-            i.children << item(QStringLiteral("Grille"), 4722, 10);
-        } else if (m.name == QStringLiteral("Médiathèque")) {
-            i.children << item(QStringLiteral("Tarifs"), 4777, 10)
-                       << item(QStringLiteral("Usb"), 4778, 10);
-        }
+        ExplorerItem i = item(m.module.name, m.module.settingsId, m.module.settingsPicture, true);
+        for (const rules::MenuEntry& e : m.module.settingsChildren) i.children << itemOf(e);
         settings.children << i;
     }
     g.items << settings;
@@ -227,9 +168,9 @@ ExplorerGroup settingsGroup(const MenuContext& c, int level) {
     if (level != kLevelGestionParametrage) {
         ExplorerItem seasons =
             item(QStringLiteral("Saisons et Plafonds"), 4000, 9, c.expandedParametrage);
-        for (const Module& m : modules())
-            if (enabled(c, m.name))
-                seasons.children << item(m.name, m.seasonsId, 10);
+        for (const rules::ModuleListing& m : modules())
+            if (enabled(c, m.module.name))
+                seasons.children << item(m.module.name, m.seasonsId, 10);
         g.items << seasons;
     }
     return g;
@@ -291,7 +232,7 @@ QStringList ShellMenus::groupKeys() const {
 const QStringList& moduleList() {
     static const QStringList names = [] {
         QStringList n;
-        for (const Module& m : modules()) n << m.name;
+        for (const rules::ModuleListing& m : modules()) n << m.module.name;
         return n;
     }();
     return names;

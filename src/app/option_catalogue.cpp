@@ -1,5 +1,6 @@
 #include "app/option_catalogue.h"
 
+#include "rules/activity_registry/activity_registry.h"
 #include "ui/model/panel/item_types.h"
 
 namespace qm::app {
@@ -64,26 +65,30 @@ public:
 
     // "Ajout d'autres colonnes dans la liste" of a module: three columns with heading, macro
     // and format.
-    void extraColumns(int level, const char* stem, const char* macroCaption) {
-        const QString s = u8(stem);
-        check(level, stem, " Ajout d'autres colonnes dans la liste", S::Options);
+    void extraColumns(int level, const QString& s, const QString& macroCaption) {
+        check(level, "", " Ajout d'autres colonnes dans la liste", S::Options).key = s;
         for (int n = 1; n <= 3; ++n) {
             const QString k = QString::number(n);
             OptionDef& label = text(level + 1, "", "Texte :", S::Options);
             label.key = s + QStringLiteral("_libelle") + k;
             label.tooltip = u8("Texte de la colonne");
-            OptionDef& macro = text(level + 2, "", macroCaption, S::Options);
+            OptionDef& macro = text(level + 2, "", "", S::Options);
+            macro.caption = macroCaption;
             macro.key = s + QStringLiteral("_vba") + k;
             macro.tooltip = u8("Nom de la Fonction VBA");
             OptionDef& format = list(level + 2, "", "Format :", S::Options);
             format.key = s + QStringLiteral("_format") + k;
         }
     }
-    void ageLimit(int level, const char* minKey, const char* maxKey, const char* minTip = "",
-                  const char* maxTip = "") {
+    void ageLimit(int level, const QString& minKey, const QString& maxKey,
+                  const QString& minTip = {}, const QString& maxTip = {}) {
         fold(level, " Age limite");
-        text(level + 1, minKey, "de :", S::Row, kBlankZero).tooltip = u8(minTip);
-        text(level + 1, maxKey, "à :", S::Row, kBlankZero).tooltip = u8(maxTip);
+        OptionDef& min = text(level + 1, "", "de :", S::Row, kBlankZero);
+        min.key = minKey;
+        min.tooltip = minTip;
+        OptionDef& max = text(level + 1, "", "à :", S::Row, kBlankZero);
+        max.key = maxKey;
+        max.tooltip = maxTip;
     }
 };
 
@@ -353,14 +358,60 @@ void members(Writer& w) {
     w.text(2, "ELIGIBILITE_vba", "Fonction VBA Eligibilité : ", S::Row);
 }
 
-OptionDef& module(Writer& w, const char* key, const char* caption) {
-    OptionDef& d = w.add(1, T::CheckBox, key, caption, S::Modules);
-    d.valueName = d.key;
-    return d;
+S storeOf(rules::OptionPlace place) {
+    return place == rules::OptionPlace::Captions ? S::Options : S::Row;
 }
 
-void mailBody(Writer& w, const char* key) {
-    w.memo(2, key, "Corps du courriel :");
+// A module's switch at `level`, then its options one level below their stated level for every
+// level the switch is moved down.
+void module(Writer& w, const rules::ActivityModule& m, int level) {
+    const unsigned hidden = m.hiddenSwitch ? unsigned(kHidden) : 0u;
+    OptionDef& d = w.add(level, T::CheckBox, "", "", S::Modules, hidden);
+    d.key = d.valueName = m.name;
+    d.caption = m.optionCaption.isEmpty() ? QLatin1Char(' ') + m.name : m.optionCaption;
+    for (const rules::ModuleOption& o : m.options) {
+        const int at = o.level + level - 1;
+        const S store = storeOf(o.place);
+        const unsigned flags = o.hidden ? unsigned(kHidden) : 0u;
+        OptionDef* added = nullptr;
+        switch (o.kind) {
+            case rules::OptionKind::Check:
+                added = &w.add(at, T::CheckBox, "", "", store, flags);
+                break;
+            case rules::OptionKind::Text:
+                added = &w.add(at, T::Text, "", "", store, flags);
+                break;
+            case rules::OptionKind::Date:
+                added = &w.add(at, T::TextDropDown, "", "", S::Row, kDate | flags);
+                break;
+            case rules::OptionKind::Memo:
+                added = &w.add(at, T::MultiLineText, "", "", S::Row, flags);
+                break;
+            case rules::OptionKind::List:
+                added = &w.add(at, T::DropDownList, "", "", store, flags);
+                break;
+            case rules::OptionKind::Fold:
+                added = &w.add(at, T::CheckBox, "", "", S::None, flags);
+                break;
+            case rules::OptionKind::OptionButton:
+                added = &w.add(at, T::OptionButton, "", "", store, flags);
+                break;
+            case rules::OptionKind::ProgramPath:
+                added = &w.add(at, T::TextWithButton, "", "", store, kProgram | flags);
+                break;
+            case rules::OptionKind::ExtraColumns:
+                w.extraColumns(at, o.key, u8("VBA :"));
+                continue;
+            case rules::OptionKind::AgeLimit:
+                w.ageLimit(at, o.key, o.secondKey, o.tooltip, o.secondTooltip);
+                continue;
+        }
+        added->key = o.key;
+        added->caption = o.caption;
+        added->tooltip = o.tooltip;
+        added->description = o.description;
+        added->defaultValue = o.defaultValue;
+    }
 }
 
 void modules(Writer& w) {
@@ -406,165 +457,12 @@ void modules(Writer& w) {
     w.check(2, "VIREMENT", " par Virements", S::Row);
 
     w.heading(1, " Logiciels de prise de commandes", kHidden);
-    OptionDef& partner =
-        w.add(2, T::CheckBox, "Partner Jouet", " Partner Jouet", S::Modules, kHidden);
-    partner.valueName = partner.key;
-    w.button(3, "PARTNERJOUET_programme", "Programme :", S::Options, kHidden | kProgram).tooltip =
-        u8("Chemin et nom du programme Partner Jouet pour une exécution depuis "
-           "Quilmera");
-
-    module(w, "Abonnement", " Abonnement");
-    module(w, "Activités Culturelles", " Activités Culturelles");
-    module(w, "ANCV", " ANCV");
-    OptionDef& client = w.text(2, "ANCV_client", "Numéro de Client :", S::Row);
-    client.tooltip = u8("Numéro de Client (Code ANCV)");
-    client.description = u8("Saisir un code de 8 chiffres");
-    OptionDef& company = w.text(2, "ANCV_raison_sociale", "Raison sociale :", S::Row);
-    company.tooltip = u8("Nom de votre établissement");
-    company.description =
-        u8("Cette information sera transmise lors du traitement des commandes magnétiques");
-    OptionDef& branch = w.text(2, "ANCV_succursale", "N° de Succursale :", S::Row);
-    branch.tooltip = u8("Numéro de Succursale (Code ANCV)");
-    branch.description = u8("Saisir un code de 3 chiffres");
-    w.check(3, "ANCV_tri", "Substituer le numéro de Succursale", S::Options);
-    w.add(4, T::OptionButton, "ANCV_tri_secteur",
-          "par les 3 premiers caractères numériques du secteur de l'adhérent", S::Options);
-    OptionDef& reader = w.text(2, "ANCV_lecteur", "Lecteur :", S::Row, kHidden);
-    reader.tooltip = u8("Lecteur des Commandes magnétiques");
-    reader.description = u8("Saisir le nom du lecteur amovible");
-    w.check(2, "ANCV_export_service",
-            " Indiquer le service de l'adhérent à la place du service CSE", S::Row);
-    w.check(2, "ANCV_export_adresse", " Indiquer l'adresse complète de l'adhérent", S::Row)
-        .tooltip =
-        u8("Cocher pour exporter l'adresse complète de l'adhérent pour les commandes "
-           "magnétiques");
-    w.extraColumns(2, "MODULE_ANCV_colonne", "VBA :");
-    w.check(2, "ANCV_bouton", " Bouton VBA", S::Options);
-    w.text(3, "ANCV_bouton_caption", "Texte :", S::Options);
-    w.text(3, "ANCV_bouton_vba", "Fonction :", S::Options);
-    mailBody(w, "ANCV_body");
-
-    module(w, "BAFA", " BAFA");
-    w.ageLimit(2, "BAFA_agemini", "BAFA_agemaxi", "Age minimum des Enfants",
-               "Age maximum des Enfants");
-    module(w, "Billetterie", " Billetterie");
-    w.check(2, "BILLETTERIE_coef_ce", "Edition du Coefficient CE", S::Options);
-    module(w, "Billetterie avec tickets", " Billetterie avec tickets");
-    w.text(2, "BILLETTERIE2_ELIGIBILITE_vba", "Fonction VBA Eligibiliité :", S::Row);
-    module(w, "Billetteries", " Billetteries");
-    module(w, "Bons d'achat", " Bons d'achat");
-    mailBody(w, "BA_body");
-    module(w, "Bricolage", " Bricolage");
-    module(w, "Centre aéré", " Centre aéré");
-    w.ageLimit(2, "CAERE_agemini", "CAERE_agemaxi");
-    module(w, "CESU", " CESU");
-    mailBody(w, "CESU_body");
-    module(w, "Cinéma", " Cinéma");
-    module(w, "Conciergerie", " Conciergerie");
-    w.text(2, "CONCIERGERIE_droit_entree", "Code Article Droit d'entrée :", S::Row);
-    w.text(2, "CONCIERGERIE_pied_page", "Pied de page :", S::Row).tooltip =
-        u8("Texte à insérer en pied de page");
-    module(w, "Facturations", " Facturations");
-    w.date(2, "FACTURATION_date", "Date fin :");
-    module(w, "Labos photos", " Labos photos");
-    module(w, "Licences sportives", " Licences sportives");
-    w.fold(2, " Ne pas prendre en compte");
-    w.check(3, "LS_od", " Adhérent", S::Row);
-    w.check(3, "LS_conjoint", " Conjoint", S::Row);
-    w.check(3, "LS_enfants", " Enfants", S::Row);
-    w.ageLimit(4, "LS_agemini", "LS_agemaxi");
-    module(w, "Locations de véhicules", " Locations de véhicules");
-    module(w, "Locations immobilières", " Locations immobilières");
-    w.date(2, "LOCATION_date", "Date début :");
-    module(w, "Loisirs de courte durée", " Loisirs de courte durée");
-    mailBody(w, "ACD_body");
-    w.check(2, "OPTION_forfait_enfance", " Forfait enfance", S::Options);
-    w.check(2, "ACD_date_inscription",
-            " Prendre en compte la date d'inscription au lieu de la date de début de l'activité",
-            S::Options);
-    w.check(2, "OPTION_vba_points", " Fonction VBA pour le calcul de points", S::Options);
-    w.text(2, "ACD_ELIGIBILITE_vba", " Fonction VBA Eligibilité : ", S::Row).tooltip =
-        u8("La fonction d'éligibilité est spécifique");
-    w.extraColumns(2, "MODULE_ACD_colonne", "VBA :");
-    module(w, "Médiathèque", " Médiathèque");
-    w.date(2, "MEDIATHEQUE_date", "Date début Historique :");
-    w.check(2, "MEDIATHEQUE_critere", " Critère de recherche obligatoire", S::Row);
-    w.check(2, "MEDIA_codebarres_id", " Le code barres est identique à la référence", S::Options);
-    w.check(2, "MEDIATHEQUE_montant", " Un montant de location peut être imputé au Média", S::Row)
-        .tooltip = u8("Côcher pour activer la gestion payante des locations ");
-    w.check(2, "VINDRAXON", " Unités de stockage Vindraxon", S::Row);
-    w.list(3, "VINDRAXON_temporisation", "Temporisation :", S::Row).defaultValue =
-        QStringLiteral("3");
-    w.check(3, "VINDRAXON_NotLED", " Ne pas afficher l'index après la fermeture du clapet", S::Row);
-    w.extraColumns(2, "MODULE_MEDIA_liste_colonne", "VBA :");
-    module(w, "Multi-activités", " Multi-activités");
-    module(w, "Mutuelles", " Mutuelles");
-    w.extraColumns(2, "MODULE_MUTUELLE_colonne", "VBA :");
-    module(w, "Prêts au personnel", " Prêts au personnel");
-    w.date(2, "PRET_date", "Date début :");
-    module(w, "Piscine", " Piscine");
-    module(w, "Remboursements", " Remboursements");
-    mailBody(w, "REMBT_body");
-    module(w, "Rembt Séjours famille", " Rembt Séjour Famille");
-    module(w, "Rembt Vacances famille", " Rembt Vacances Famille");
-    module(w, "Séjours enfant", " Séjours enfant");
-    w.check(2, "SE_jours_entiers", " Calcul des jours entiers", S::Options);
-    w.text(2, "SE_pied_page", "Pied de page :", S::Row);
-    module(w, "Séjours famille", " Séjours famille");
-    w.text(2, "SF_pied_page", "Pied de page :", S::Row);
-    w.fold(2, " Hébergement");
-    for (const auto& [key, caption] : {std::pair{"SF_sejour_etranger", " Séjour Etranger"},
-                                       {"SF_camping", " Camping"},
-                                       {"SF_camping_car", " Camping car"},
-                                       {"SF_caravaning", " Caravaning"},
-                                       {"SF_chambre_petit_dejeuner", " Chambre + Petit déjeuner"},
-                                       {"SF_divers", " Divers"},
-                                       {"SF_gite", " Gîte"},
-                                       {"SF_location", " Location"},
-                                       {"SF_location_camping", " Location et camping"},
-                                       {"SF_location_repas", " Location + repas"},
-                                       {"SF_organisme", " Organisme"},
-                                       {"SF_demi_pension", " 1/2 pension"},
-                                       {"SF_pension", " Pension complète"},
-                                       {"SF_vol_sec", " Vol sec"}})
-        w.check(3, key, caption, S::Options);
-    w.check(2, "SF_remise_organisme",
-            " Inclure la Remise Organisme dans le calcul de la participation", S::Options);
-    w.check(2, "SF_total_ce", " Inclure les autres participations dans la participation CE",
-            S::Options);
-    w.fold(2, " Frais avec participation");
-    for (const auto& [key, caption] : {std::pair{"SF_frais_adhesion", " Adhésion"},
-                                       {"SF_frais_dossier", " Dossier"},
-                                       {"SF_frais_divers", " Divers"},
-                                       {"SF_frais_assurance", " Montant assurance"},
-                                       {"SF_frais_transport", " Transport"}})
-        w.check(3, key, caption, S::Options);
-    w.fold(2, " Frais sans participation");
-    for (const auto& [key, caption] :
-         {std::pair{"SF_frais_adhesion2", " Adhésion"},
-          {"SF_frais_divers2", " Divers"},
-          {"SF_frais_categorie_superieure2", " Frais de catégorie supérieure"},
-          {"SF_frais_invites2", " Invités"},
-          {"SF_frais_assurance2", " Montant assurance"},
-          {"SF_frais_taxe_aeroport2", " Taxe d'aéroport"},
-          {"SF_frais_taxe_sejour2", " Taxe de séjour"},
-          {"SF_frais_transport2", " Transport"}})
-        w.check(3, key, caption, S::Options);
-    module(w, "Stages jeunes", " Stages jeunes");
-    module(w, "Tickets repas", " Tickets repas");
-    module(w, "Tourisme", " Tourisme");
-    w.text(2, "LICENCE_agrement", "N° Agrément :", S::Row);
-    module(w, "Vacances famille", " Vacances famille");
-    w.fold(2, " Inclure dans la participation");
-    w.check(3, "VF_frais_dossier", " Frais de dossiers", S::Row);
-    w.check(3, "VF_frais_adhesion", " Frais d'adhésion", S::Row);
-    w.check(3, "VF_assurances_en_cas_annulation", " Assurances en cas d'annulation", S::Row);
-    w.check(3, "VF_taxes_sejour", " Taxes de séjour", S::Row);
-    module(w, "Vacances jeunes", " Vacances jeunes");
-    module(w, "Voyages", " Voyages");
-    w.date(2, "VOYAGE_date", "Date fin :");
-    w.text(2, "VOYAGES_ELIGIBILITE_vba", "Fonction VBA Eligibilité : ", S::Row).tooltip =
-        u8("Fonction VBA Eligibilité : ");
+    for (const rules::ModuleListing& m : rules::activityModules())
+        if (m.module.hiddenSwitch)
+            module(w, m.module, 2);
+    for (const rules::ModuleListing& m : rules::activityModules())
+        if (!m.module.hiddenSwitch)
+            module(w, m.module, 1);
 }
 
 void accounting(Writer& w) {

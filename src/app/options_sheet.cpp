@@ -17,6 +17,7 @@
 #include "data/record.h"
 #include "data/schema_tests.h"
 #include "data/service_password.h"
+#include "ui/model/dates/sheet_date_items.h"
 
 namespace qm::app {
 
@@ -499,6 +500,9 @@ void OptionsSheet::saveUserStores() {
         }
         ctx_.user.setValue(section, d->valueName, value);
     }
+    // The date arrows follow the new choice at once.
+    if (panel_.exists(QStringLiteral("ERGONOMIE_calendrier2")))
+        ui::setSheetDatesTypedOnly(panel_.isChecked(QStringLiteral("ERGONOMIE_calendrier2")));
 }
 
 void OptionsSheet::saveRows() {

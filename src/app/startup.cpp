@@ -7,6 +7,7 @@
 #include "app/menus.h"
 #include "data/db_error.h"
 #include "data/instance_lock.h"
+#include "data/maintenance/database_files.h"
 
 namespace qm::app {
 
@@ -34,6 +35,11 @@ StartupResult openDataTarget(const CommandLine& commandLine, const data::Identit
                             "dossier des données, le nom de base et l'extension donnés "
                             "au lancement, ou créez la base avec quilmera-admin.")
                             .arg(target.gestionPath());
+            return r;
+        }
+        // Every save writes beside the files: a folder that refuses it stops the start here.
+        if (const QString why = data::folderWriteProblem(target.folder); !why.isEmpty()) {
+            r.message = why;
             return r;
         }
         r.instanceLock = std::make_unique<data::InstanceLock>(data::InstanceLock::pathFor(target));

@@ -43,6 +43,18 @@ int grantRank(int level) {
     }
 }
 
+// A text that its column cannot keep as it is: longer than the column, or holding a NUL
+// character (which matches nothing). `what` names the field in the message.
+SheetCheck textRefusal(const QString& what, const QString& column, const QString& text) {
+    if (text.contains(QChar(0)))
+        return {QStringLiteral("%1 contient un caractère non autorisé !").arg(what), column};
+    const int size = usersTable().column(column)->size;
+    if (size > 0 && text.size() > size)
+        return {QStringLiteral("%1 ne peut pas dépasser %2 caractères !").arg(what).arg(size),
+                column};
+    return {};
+}
+
 int storedLevel(data::Connection& conn, qint64 enr, bool* found) {
     const data::Dialect& d = conn.dialect();
     const QVariant v = conn.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
@@ -146,28 +158,36 @@ SheetCheck UserAdmin::check(const UserSheet& sheet) const {
     const QString code = sheet.code.trimmed();
     if (code.isEmpty())
         return {QStringLiteral("Le Code utilisateur est obligatoire !"), kCode};
-    // The column keeps 5 characters: two codes alike in those are the same code.
-    const int codeSize = usersTable().column(kCode)->size;
+    if (SheetCheck refused = textRefusal(QStringLiteral("Le Code utilisateur"), kCode, code);
+        !refused.ok())
+        return refused;
     const QVariant sameCode =
         conn_.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND %1 <> ?")
                          .arg(d.ident(kEnr), d.ident(kTable), d.equalsNoCase(d.ident(kCode))),
-                     {code.left(codeSize), sheet.enr});
+                     {code, sheet.enr});
     if (sameCode.isValid())
         return {QStringLiteral("Le Code utilisateur est déjà utilisé !"), kCode};
 
+    // The login is kept as typed, never cut: the user logs in with what was typed here.
     const QString login = sheet.login.trimmed().toUpper();
     if (login.isEmpty())
         return {QStringLiteral("Le Nom de login est obligatoire !"), kLogin};
-    const int loginSize = usersTable().column(kLogin)->size;
+    if (SheetCheck refused = textRefusal(QStringLiteral("Le Nom de login"), kLogin, login);
+        !refused.ok())
+        return refused;
     const QVariant sameLogin =
         conn_.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND %1 <> ?")
                          .arg(d.ident(kEnr), d.ident(kTable), d.equalsNoCase(d.ident(kLogin))),
-                     {login.left(loginSize), sheet.enr});
+                     {login, sheet.enr});
     if (sameLogin.isValid())
         return {QStringLiteral("Le Nom de login est déjà utilisé !"), kLogin};
 
-    if (sheet.name.trimmed().isEmpty())
+    const QString name = sheet.name.trimmed();
+    if (name.isEmpty())
         return {QStringLiteral("Le Nom de l'utilisateur est obligatoire !"), kName};
+    if (SheetCheck refused = textRefusal(QStringLiteral("Le Nom de l'utilisateur"), kName, name);
+        !refused.ok())
+        return refused;
     if (sheet.level == 0)
         return {QStringLiteral("Le Groupe de l'utilisateur est obligatoire !"), kLevel};
     if (!canGrant(actor, sheet.level))

@@ -71,12 +71,15 @@ public:
     UserAdmin(data::Connection& conn, core::MessageService& messages, CurrentUser& current,
               const core::Clock* clock = nullptr);
 
+    core::MessageService& messages() const { return messages_; }
+
     // Every user, by name.
     QList<UserRow> list() const;
     UserSheet newUser() const;
     std::optional<UserSheet> load(qint64 enr) const;
 
-    // The checks of the sheet, in order; the first failure.
+    // The checks of the sheet, in order; the first failure. A code, login or name longer than its
+    // column or holding a NUL character is refused, never cut.
     SheetCheck check(const UserSheet& sheet) const;
     // Checks, then saves in one short transaction. A failed check or save is shown (30 s) and
     // returned. Saving the logged-in user's own sheet also updates the run's restrictions; any

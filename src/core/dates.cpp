@@ -53,13 +53,22 @@ int expandTwoDigitYear(int twoDigitYear) {
     return twoDigitYear < 30 ? 2000 + twoDigitYear : 1900 + twoDigitYear;
 }
 
-QDate parseFrenchDate(const QString& text) {
-    const QString s = text.trimmed();
-    if (s.contains(u'/')) {
-        const QStringList parts = s.split(u'/');
-        if (parts.size() != 3)
-            return {};
-        return makeDate(parts[0], parts[1], parts[2]);
+QDate readDate(const QVariant& value, const QDate& today) {
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate();
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().date();
+    const QString s = value.toString().trimmed();
+    if (s.size() >= 10 && (s.size() == 10 || s[10] == u' ' || s[10] == u'T'))
+        if (const QDate stored = fromIsoDate(s.left(10)); stored.isValid())
+            return stored;
+    if (s.contains(u'/') || s.contains(u'-') || s.contains(u'.')) {
+        const QStringList parts = QString(s).replace(u'-', u'/').replace(u'.', u'/').split(u'/');
+        if (parts.size() == 3)
+            return makeDate(parts[0], parts[1], parts[2]);
+        if (parts.size() == 2 && today.isValid())
+            return makeDate(parts[0], parts[1], QString::number(today.year()));
+        return {};
     }
     if (!allDigits(s))
         return {};
@@ -195,16 +204,6 @@ bool DateRange::contains(const QDate& date) const {
 
 bool DateRange::contains(const QDateTime& dateTime) const {
     return dateTime.isValid() && contains(dateTime.date());
-}
-
-QDate dateFromValue(const QVariant& value) {
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate();
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime().date();
-    const QString s = value.toString().trimmed();
-    const QDate d = parseFrenchDate(s);
-    return d.isValid() ? d : fromIsoDate(s.left(10));
 }
 
 }  // namespace qm::core

@@ -11,10 +11,17 @@ namespace qm::core {
 // Two-digit years as typed: 00–29 are 2000–2029, 30–99 are 1930–1999.
 int expandTwoDigitYear(int twoDigitYear);
 
-// A date as a user types it in French order: "dd/MM/yyyy", "d/M/yy" (one or two digits for day,
-// month and short year), "ddMMyyyy", "ddMMyy" or "dMMyy". Surrounding blanks are ignored.
-// Anything else, or a day that does not exist, gives an invalid QDate.
-QDate parseFrenchDate(const QString& text);
+// The one reader of a day, from what a user types, a sheet shows, a list holds or a file stores:
+// - a QDate, or the day of a QDateTime;
+// - a text in French order, "dd/MM/yyyy" or "d/M/yy" (one or two digits for day, month and short
+//   year), with "/", "-" or "." between the parts;
+// - typed without separators: "ddMMyyyy", "ddMMyy" or "dMMyy";
+// - the stored form "yyyy-MM-dd", alone or as the start of a date-time ("yyyy-MM-dd HH:mm:ss", or
+//   with a 'T');
+// - when `today` is valid, a day and a month alone ("15/03") in the year of `today`.
+// Two-digit years follow expandTwoDigitYear. Surrounding blanks are ignored. Anything else, or a
+// day that does not exist, gives an invalid QDate.
+QDate readDate(const QVariant& value, const QDate& today = {});
 // "dd/MM/yyyy"; empty for an invalid date.
 QString formatFrenchDate(const QDate& date);
 
@@ -23,12 +30,10 @@ QString formatFrenchDate(const QDate& date);
 QString toIsoDate(const QDate& date);
 QString toIsoDateTime(const QDateTime& dateTime);
 QString toIsoTime(const QTime& time);
-// Their reading back; invalid when the text is not in that shape. A date-time also reads with
-// a 'T' between date and time, and a date alone as midnight. Date-times are local times.
+// Their strict reading back, for what our layer stored; invalid when the text is not in that
+// shape. A date-time also reads with a 'T' between date and time, and a date alone as midnight.
+// Date-times are local times.
 QDate fromIsoDate(const QString& text);
-// A day from a value as lists and filters hold it: a date, a date and time, or a text typed the
-// French way or stored the ISO way. Invalid when none reads.
-QDate dateFromValue(const QVariant& value);
 QDateTime fromIsoDateTime(const QString& text);
 QTime fromIsoTime(const QString& text);
 

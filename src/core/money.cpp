@@ -90,10 +90,11 @@ bool shortestDecimal(double value, Int128& mantissa, int& exp10) {
     return true;
 }
 
-// Reads "-digits,digits" (either part may be empty but not both) and gives the number times
-// 10^scale, further digits rounded half away from zero; nullopt when the shape is wrong or the
-// amount is out of range.
-std::optional<std::int64_t> readDecimal(QStringView s, int scale) {
+enum class Reading { Read, Unreadable, OutOfRange };
+
+// Reads "-digits,digits" (either part may be empty but not both) into the number times 10^scale,
+// further digits rounded half away from zero.
+Reading readDecimal(QStringView s, int scale, std::int64_t& out) {
     qsizetype i = 0;
     bool negative = false;
     if (i < s.size() && s[i] == u'-') {
@@ -102,10 +103,11 @@ std::optional<std::int64_t> readDecimal(QStringView s, int scale) {
     }
     Int128 value = 0;
     int digits = 0;
+    bool tooLarge = false;
     for (; i < s.size() && s[i].isDigit(); ++i, ++digits) {
-        value = value * 10 + s[i].digitValue();
-        if (value > Int128(kMax))
-            return std::nullopt;
+        if (!tooLarge)
+            value = value * 10 + s[i].digitValue();
+        tooLarge = tooLarge || value > Int128(kMax);
     }
     int fraction = 0;
     bool roundUp = false;
@@ -121,13 +123,91 @@ std::optional<std::int64_t> readDecimal(QStringView s, int scale) {
         }
     }
     if (i != s.size() || digits == 0)
-        return std::nullopt;
+        return Reading::Unreadable;
+    if (tooLarge)
+        return Reading::OutOfRange;
     for (; fraction < scale; ++fraction) value *= 10;
     if (roundUp)
         ++value;
     if (value > Int128(kMax))
-        return std::nullopt;
-    return negative ? -std::int64_t(value) : std::int64_t(value);
+        return Reading::OutOfRange;
+    out = negative ? -std::int64_t(value) : std::int64_t(value);
+    return Reading::Read;
+}
+
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t' || c == QChar(0x00A0) || c == QChar(0x202F);
+}
+
+// Drops a currency mark ("€", "EUR") at the start or the end of the text.
+bool dropCurrency(QStringView& s, bool atEnd) {
+    for (QStringView mark : {QStringView(u"€"), QStringView(u"EUR")}) {
+        const bool found =
+            atEnd ? s.endsWith(mark, Qt::CaseInsensitive) : s.startsWith(mark, Qt::CaseInsensitive);
+        if (found) {
+            s = atEnd ? s.chopped(mark.size()) : s.sliced(mark.size());
+            s = s.trimmed();
+            return true;
+        }
+    }
+    return false;
+}
+
+// The whole text as an amount: a sign ("-", "+" or the typographic minus), digits whose groups
+// may be parted by blanks, one decimal comma or point, a currency mark before or after, or a
+// percent sign after. Anything else and the text does not read.
+Reading readAmount(const QString& text, std::int64_t& out) {
+    QStringView s = QStringView(text);
+    while (!s.isEmpty() && isBlank(s.front())) s = s.sliced(1);
+    while (!s.isEmpty() && isBlank(s.back())) s.chop(1);
+    if (s.isEmpty()) {
+        out = 0;
+        return Reading::Read;
+    }
+    const bool percent = s.endsWith(u'%');
+    if (percent) {
+        s.chop(1);
+        while (!s.isEmpty() && isBlank(s.back())) s.chop(1);
+    } else {
+        dropCurrency(s, true);
+    }
+    bool negative = false;
+    auto takeSign = [&] {
+        if (s.isEmpty())
+            return false;
+        const QChar c = s.front();
+        if (c != u'-' && c != u'+' && c != QChar(0x2212))
+            return false;
+        negative = c != u'+';
+        s = s.sliced(1);
+        while (!s.isEmpty() && isBlank(s.front())) s = s.sliced(1);
+        return true;
+    };
+    const bool signFirst = takeSign();
+    if (!percent && dropCurrency(s, false) && !signFirst)
+        takeSign();
+
+    QString number;
+    number.reserve(s.size() + 1);
+    if (negative)
+        number += u'-';
+    bool separator = false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c.unicode() >= '0' && c.unicode() <= '9') {
+            number += c;
+        } else if ((c == u',' || c == u'.') && !separator) {
+            separator = true;
+            number += u',';
+        } else if (isBlank(c) && !separator && i > 0 && i + 1 < s.size() && s[i - 1].isDigit() &&
+                   s[i + 1].isDigit()) {
+            continue;  // a thousands group
+        } else {
+            return Reading::Unreadable;
+        }
+    }
+    // A percentage reads as its fraction kept at four decimals.
+    return readDecimal(number, percent ? 2 : 4, out);
 }
 
 // The digits of |raw| at two decimals, halves away from zero, as the display formats round.
@@ -158,32 +238,25 @@ Money Money::fromDouble(double value) {
 }
 
 std::optional<Money> Money::tryParse(const QString& text) {
-    if (text.trimmed().isEmpty())
-        return Money();
-
-    // Only digits, separators, the percent and the minus sign count; a point is the comma.
-    QString s;
-    s.reserve(text.size());
-    for (QChar c : text) {
-        if (c.unicode() >= '0' && c.unicode() <= '9')
-            s += c;
-        else if (c == u',' || c == u'.')
-            s += u',';
-        else if (c == u'%' || c == u'-')
-            s += c;
-    }
-
-    // A percentage reads as its fraction kept at four decimals.
-    const qsizetype percent = s.indexOf(u'%');
-    std::optional<std::int64_t> raw =
-        percent >= 0 ? readDecimal(QStringView(s).left(percent), 2) : readDecimal(s, 4);
-    if (!raw)
+    std::int64_t raw = 0;
+    if (readAmount(text, raw) != Reading::Read)
         return std::nullopt;
-    return Money(*raw);
+    return Money(raw);
 }
 
 Money Money::parse(const QString& text) {
-    return tryParse(text).value_or(Money());
+    std::int64_t raw = 0;
+    switch (readAmount(text, raw)) {
+        case Reading::Read:
+            return Money(raw);
+        case Reading::OutOfRange:
+            throw AmountError(QStringLiteral("Le montant « %1 » dépasse les limites permises "
+                                             "(922 337 203 685 477,5807 au plus).")
+                                  .arg(text.trimmed()));
+        case Reading::Unreadable:
+            break;
+    }
+    throw AmountError(QStringLiteral("« %1 » n'est pas un montant.").arg(text.trimmed()));
 }
 
 QString Money::toString(Format format) const {

@@ -5,8 +5,20 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 
 namespace qm::core {
+
+// A text that does not read as an amount, with the French message the user is shown.
+class AmountError : public std::invalid_argument {
+public:
+    explicit AmountError(const QString& message)
+        : std::invalid_argument(message.toStdString()), message_(message) {}
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
 
 // An amount of money held exactly as a 64-bit count of ten-thousandths (four decimals, the range of
 // the currency type the stored data was written with). Money is never summed in double.
@@ -26,10 +38,11 @@ public:
     // Nearest ten-thousandth, halves away from zero.
     static Money fromDouble(double value);
 
-    // The one amount reader of the program: free text as users type it or as the program shows it
-    // ("12,50", "1 234,56 €", "12.5", "50 %" = 0,5). What does not read is 0.
+    // The one amount reader of the program: the whole text as users type it or as the program
+    // shows it ("12,50", "1 234,56 €", "−12.5", "50 %" = 0,5); an empty or blank text is 0.
+    // Throws AmountError for a text that does not read whole or lies beyond the currency range.
     static Money parse(const QString& text);
-    // Same reading, but nullopt when the text holds something that does not read as an amount.
+    // Same reading, but nullopt where parse throws.
     static std::optional<Money> tryParse(const QString& text);
 
     constexpr std::int64_t raw() const { return raw_; }

@@ -15,6 +15,8 @@
 #include "data/catalogue/catalogue.h"
 #include "data/db_error.h"
 #include "data/dialect_postgres.h"
+#include "data/maintenance/database_files.h"
+#include "data/statement.h"
 
 namespace qm::data {
 
@@ -136,6 +138,15 @@ void Connection::openSqlite(const Options& options) {
         throw DbError(networkFolderMessage(target_.folder));
     if (!options.createMissing && !QFileInfo::exists(gestion))
         throw DbError(QStringLiteral("La base de données « %1 » est introuvable.").arg(gestion));
+    // Every save writes its journal beside the files: a folder or a file that refuses writing
+    // is said now, not at each save. A file that is not a database is never opened (nor, by an
+    // upgrade, filled with our tables).
+    if (const QString why = folderWriteProblem(target_.folder); !why.isEmpty())
+        throw DbError(why);
+    for (const QString& file : {gestion, compta})
+        if (QFileInfo::exists(file) && (!options.createMissing || QFileInfo(file).size() > 0))
+            if (const QString why = databaseFileProblem(file); !why.isEmpty())
+                throw DbError(why);
 
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     db_.setDatabaseName(gestion);
@@ -150,9 +161,31 @@ void Connection::openSqlite(const Options& options) {
     exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
 
     // A missing Compta file means "no accounting": never attach (and so create) an empty one.
-    if (options.createMissing || QFileInfo::exists(compta)) {
+    if ((options.createMissing && options.withCompta) || QFileInfo::exists(compta)) {
         exec(QStringLiteral("ATTACH DATABASE ? AS compta"), {compta});
         comptaOpen_ = true;
+    }
+    if (!options.createMissing)
+        checkRoles();
+}
+
+// Each file holds the database it is named after.
+void Connection::checkRoles() {
+    QList<QPair<Db, QString>> files{{Db::Gestion, target_.gestionPath()}};
+    if (comptaOpen_)
+        files.append({Db::Compta, target_.comptaPath()});
+    for (const auto& [db, file] : files) {
+        QString why;
+        try {
+            why = databaseRoleProblem(*this, db, file);
+        } catch (const DbError& e) {
+            throw DbError(QStringLiteral("La base de données « %1 » est endommagée et ne peut "
+                                         "pas être lue.")
+                              .arg(file),
+                          e.message());
+        }
+        if (!why.isEmpty())
+            throw DbError(why);
     }
 }
 
@@ -347,7 +380,7 @@ QSqlQuery Connection::run(const QString& sql, const QVariantList& binds) {
     } else {
         ok = q.prepare(sql);
         if (ok) {
-            for (const QVariant& v : binds) q.addBindValue(toStorage(v, engine()));
+            for (const QVariant& v : storageBinds(sql, binds, engine())) q.addBindValue(v);
             ok = q.exec();
         }
     }
@@ -355,9 +388,7 @@ QSqlQuery Connection::run(const QString& sql, const QVariantList& binds) {
         lastErrorCode_ = q.lastError().nativeErrorCode();
         if (isPostgres() && depth_ > 0)
             aborted_ = true;
-        throw DbError(
-            QStringLiteral("Erreur de la base de données : %1").arg(engineText(q.lastError())),
-            sql);
+        throw statementFailure(q.lastError(), sql);
     }
     return q;
 }
@@ -406,20 +437,24 @@ DbError anotherSaveRunning(const QString& detail) {
 
 }  // namespace
 
-void Connection::begin(bool immediate) {
+void Connection::begin(bool newRowSave) {
     if (depth_ == 0) {
         if (isPostgres()) {
             exec(QStringLiteral("BEGIN"));
             ++depth_;
             aborted_ = false;
-            if (immediate)
+            if (newRowSave)
                 lockNewRowSaves();
             return;
         }
+        // Every transaction here writes: reserving the database at BEGIN makes it wait (at most
+        // the busy timeout) for another writer, where a deferred one that has read is refused at
+        // once when it comes to write.
         try {
-            exec(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+            exec(QStringLiteral("BEGIN IMMEDIATE"));
         } catch (const DbError& e) {
-            if (immediate)
+            // SQLITE_BUSY, or one of its extended codes: the busy timeout ran out.
+            if ((lastErrorCode_.toInt() & 0xff) == 5)
                 throw anotherSaveRunning(e.detail());
             throw;
         }

@@ -37,7 +37,7 @@ public:
     struct Options {
         Identity identity;
         bool createMissing = false;  // admin "create" only: makes both files / both schemas
-        bool withCompta = true;      // with createMissing on a server: also the compta schema
+        bool withCompta = true;      // with createMissing: also the Compta file / schema
         int busyTimeoutMs = 10000;   // how long a save waits for another workstation's save
     };
 
@@ -70,12 +70,12 @@ public:
     // INSERT … RETURNING Enr: the new row's key.
     qint64 insert(const QString& sql, const QVariantList& binds = {});
 
-    // Nested calls become savepoints. Roll back unless committed.
+    // Nested calls become savepoints. Roll back unless committed. SQLite: BEGIN IMMEDIATE, so
+    // that the transaction waits at most busyTimeoutMs for another writer (then throws DbError)
+    // instead of being refused when it first writes after a read.
     Transaction transaction();
-    // Begin a transaction that takes the database's write lock at once (the save of new rows):
-    // waits at most busyTimeoutMs for another writer, then throws DbError. SQLite: BEGIN
-    // IMMEDIATE; PostgreSQL: a transaction advisory lock under lock_timeout, so that only saves
-    // of new rows wait for each other.
+    // The transaction of the save of new rows: as transaction(), and on PostgreSQL also a
+    // transaction advisory lock under lock_timeout, so that saves of new rows wait for each other.
     Transaction writeTransaction();
     int transactionDepth() const { return depth_; }
 
@@ -100,9 +100,10 @@ private:
     Connection() = default;
     void openSqlite(const Options& options);
     void openPostgres(const Options& options);
+    void checkRoles();
     void detectCollations();
     QSqlQuery run(const QString& sql, const QVariantList& binds);
-    void begin(bool immediate);
+    void begin(bool newRowSave);
     void lockNewRowSaves();
     void commitLevel();
     void rollbackLevel();

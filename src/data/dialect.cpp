@@ -52,6 +52,11 @@ QString Dialect::equalsNoCase(const QString& expr) const {
     return QStringLiteral("lower(%1) = lower(?)").arg(expr);
 }
 
+// SQLite keeps the columns' NOCASE comparison, which their indexes serve and which costs little.
+QString Dialect::sameKey(const QString& a, const QString& b) const {
+    return QStringLiteral("%1 = %2").arg(a, b);
+}
+
 QStringList Dialect::createTable(const TableDef& table) const {
     QStringList defs;
     for (const ColumnDef& c : table.columns) defs << columnDefinition(c);

@@ -39,6 +39,9 @@ public:
     virtual QString concat(const QStringList& parts) const;
     // Case-insensitive equality with a bound parameter: "lower(col) = lower(?)".
     virtual QString equalsNoCase(const QString& expr) const;
+    // Equality of two member-number columns, as a join tests it. Both hold their one stored form
+    // (capitals), so the plain comparison is exact; what users type goes through equalsNoCase.
+    virtual QString sameKey(const QString& a, const QString& b) const;
     // Case-insensitive LIKE with a bound, escaped parameter (see escapeLike).
     virtual QString likeNoCase(const QString& expr) const = 0;
     static QString escapeLike(const QString& userText);  // escape char is '\'

@@ -103,6 +103,12 @@ QString PostgresDialect::createIndex(const TableDef& table, const IndexDef& inde
              cols.join(QLatin1String(", ")));
 }
 
+// Byte for byte: the case-insensitive collation of the columns would hash or compare an ICU sort
+// key per row, about half the time of a list that joins registrations to members.
+QString PostgresDialect::sameKey(const QString& a, const QString& b) const {
+    return QStringLiteral("%1 COLLATE \"C\" = %2 COLLATE \"C\"").arg(a, b);
+}
+
 // The server refuses LIKE under a nondeterministic collation: the match takes the French one,
 // which also folds accented capitals.
 QString PostgresDialect::likeNoCase(const QString& expr) const {

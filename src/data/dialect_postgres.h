@@ -26,6 +26,7 @@ public:
     QStringList createTable(const TableDef& table) const override;
     QString widenColumn(const TableDef& table, const ColumnDef& column) const override;
     QString createIndex(const TableDef& table, const IndexDef& index) const override;
+    QString sameKey(const QString& a, const QString& b) const override;
     QString likeNoCase(const QString& expr) const override;
     QString monthKey(const QString& dateExpr) const override;
     QString collateFrench(const QString& expr) const override;

@@ -33,7 +33,8 @@ bool isBlank(QChar c) {
 }
 
 // Amount reading of a column: Money columns through the one amount reader; floating columns keep
-// their full precision when the text is a plain number, and read as an amount otherwise.
+// their full precision when the text is a plain number, and read as an amount otherwise. A text
+// that reads as neither is refused.
 QVariant amountReading(const ColumnDef& column, const QString& text) {
     if (column.type == ColumnType::Double && !text.contains(QLatin1Char('%'))) {
         QString plain = text;
@@ -45,15 +46,12 @@ QVariant amountReading(const ColumnDef& column, const QString& text) {
         if (ok)
             return d;
     }
-    const Money m = Money::parse(text);
+    const std::optional<Money> m = Money::tryParse(text);
+    if (!m)
+        return text;  // the column refuses it, with its own message
     if (column.type == ColumnType::Money)
-        return QVariant::fromValue(m);
-    return m.toDouble();
-}
-
-// The first n characters of a TEXT(n) column.
-QString fitted(const ColumnDef& column, const QString& text) {
-    return column.size > 0 ? text.left(column.size) : text;
+        return QVariant::fromValue(*m);
+    return m->toDouble();
 }
 
 bool isNoText(const QString& text) {
@@ -147,60 +145,39 @@ bool tryUpdate(Connection& conn, Record& record) {
     }
 }
 
-void setFieldFromControl(Record& record, const QString& column, const QString& text,
-                         const PanelItem* item) {
-    const ColumnDef& c = exactColumn(record, column);
-    const QString& name = c.name;
-    if (item) {
-        if (c.type == ColumnType::Bool) {
-            record.setValue(name, item->isChecked());
-            return;
-        }
-        const QString t = core::trimSpaces(item->text());
-        switch (c.type) {
-            case ColumnType::Counter:
-            case ColumnType::Byte:
-            case ColumnType::SmallInt:
-            case ColumnType::Int:
-                record.setValue(name, t.isEmpty() ? 0.0 : core::leadingNumber(t));
-                return;
-            case ColumnType::Double:
-            case ColumnType::Money:
-                record.setValue(name, t.isEmpty() ? QVariant(0) : amountReading(c, t));
-                return;
-            case ColumnType::Text:
-                record.setValue(name, t.isEmpty() ? QVariant() : QVariant(fitted(c, t)));
-                return;
-            default:
-                record.setValue(name, t.isEmpty() ? QVariant() : QVariant(t));
-                return;
-        }
-    }
+QVariant valueFromText(const ColumnDef& column, const QString& text, bool fromSource) {
     const QString t = core::trimSpaces(text);
-    switch (c.type) {
+    switch (column.type) {
+        case ColumnType::SmallInt:
+            // From text the field converts it itself (no leading-number reading), empty is Null.
+            if (!fromSource)
+                return t.isEmpty() ? QVariant() : QVariant(t);
+            [[fallthrough]];
         case ColumnType::Counter:
         case ColumnType::Byte:
         case ColumnType::Int:
-            record.setValue(name, t.isEmpty() ? 0.0 : core::leadingNumber(t));
-            return;
+            return t.isEmpty() ? 0.0 : core::leadingNumber(t);
         case ColumnType::Double:
         case ColumnType::Money:
-            record.setValue(name, t.isEmpty() ? QVariant(0) : amountReading(c, t));
-            return;
+            return t.isEmpty() ? QVariant(0) : amountReading(column, t);
         case ColumnType::Bool:
-            record.setValue(name, !t.isEmpty() && !isNoText(t));
-            return;
-        case ColumnType::Text:
-            record.setValue(name, t.isEmpty() ? QVariant() : QVariant(fitted(c, t)));
-            return;
+            return !t.isEmpty() && !isNoText(t);
         default:
-            // SmallInt among them: the field converts the text itself.
-            record.setValue(name, t.isEmpty() ? QVariant() : QVariant(t));
-            return;
+            // Texts are never cut: the column refuses one longer than its size.
+            return t.isEmpty() ? QVariant() : QVariant(t);
     }
 }
 
-void setControlFromField(const Record& record, const QString& column, PanelItem& item) {
+void setFieldFromControl(Record& record, const QString& column, const QString& text,
+                         const FieldSource* source) {
+    const ColumnDef& c = exactColumn(record, column);
+    if (source && c.type == ColumnType::Bool)
+        record.setValue(c.name, source->isChecked());
+    else
+        record.setValue(c.name, valueFromText(c, source ? source->text() : text, source));
+}
+
+void setControlFromField(const Record& record, const QString& column, FieldSource& item) {
     const ColumnDef& c = exactColumn(record, column);
     const QVariant v = record.value(c.name);
     if (v.isNull())

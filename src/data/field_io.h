@@ -4,7 +4,7 @@
 #include <QVariant>
 
 #include "data/dialect.h"
-#include "data/panel_item.h"
+#include "data/field_source.h"
 #include "data/record.h"
 
 namespace qm::data {
@@ -31,20 +31,27 @@ QVariant getFieldValue(const Record& record, const QString& field);
 // changes are cancelled and the answer is false; nothing is shown.
 bool tryUpdate(Connection& conn, Record& record);
 
-// Writes a field from a panel item or, when item is null, from text, by the field's type:
-// - item: yes/no takes the check state; integers take the leading number and amounts the amount
-//   reading of the trimmed value (0 when empty); Text(n) its first n characters; others the text as
-//   it is; Null for an empty value of those last two.
-// - text: as with an item, except that yes/no is false for "Faux", "Non", "No", "False", "0" in any
-//   case and for an empty text, true otherwise; SmallInt takes the text as it is, Null when empty.
-// A value the field refuses (no valid date, out of range) throws DbError.
-void setFieldFromControl(Record& record, const QString& column, const QString& text,
-                         const PanelItem* item = nullptr);
+// A field's value read from text by the column's type, as a field is written from a source
+// (`fromSource`) or from text:
+// - whole numbers take the leading number (0 when empty), except SmallInt from text, which takes
+//   the text as it is for the column to convert (Null when empty);
+// - amounts the amount reading (0 when empty); a text that is no amount is kept for the column to
+//   refuse;
+// - yes/no false for "Faux", "Non", "No", "False", "0" in any case and for an empty text, true
+//   otherwise;
+// - others the text as it is, Null when empty (never cut: the column refuses what is too long).
+QVariant valueFromText(const ColumnDef& column, const QString& text, bool fromSource);
 
-// Shows a field in a panel item: Null leaves the item as it is; integers and floating numbers in
+// Writes a field from a source or, when source is null, from text, read by valueFromText; a
+// yes/no field takes the source's check state. A value the field refuses (no valid date, out of
+// range, longer than the column, not an amount) throws DbError.
+void setFieldFromControl(Record& record, const QString& column, const QString& text,
+                         const FieldSource* source = nullptr);
+
+// Shows a field in a source: Null leaves it as it is; integers and floating numbers in
 // the French general number format and amounts as "12,50 €", a zero leaving the item as it is;
 // yes/no as the check state; anything else (SmallInt among them) as the value itself.
-void setControlFromField(const Record& record, const QString& column, PanelItem& item);
+void setControlFromField(const Record& record, const QString& column, FieldSource& item);
 
 // The column's value in the first row of a one-row table, as text; defaultText when the table or
 // the column is not in the catalogue or not in the live database, when there is no row or the value

@@ -29,6 +29,33 @@ struct flock byteRange(short type, quint64 offset) {
     return fl;
 }
 
+// The guard of a key's byte, beyond every key's offset: whoever takes or lets go of the byte, or
+// reads who holds it, holds the guard meanwhile, so that the holder's file always goes with the
+// byte. Held for a file write at most, by a live process: polled, never waited on blindly.
+quint64 guardOffset(quint64 offset) {
+    return offset + (quint64{1} << kLockOffsetBits);
+}
+
+constexpr int kGuardPolls = 20000;  // …of 100 µs: two seconds at most
+constexpr useconds_t kGuardPollUs = 100;
+
+bool takeGuard(int fd, quint64 offset) {
+    struct flock fl = byteRange(F_WRLCK, guardOffset(offset));
+    for (int i = 0; i < kGuardPolls; ++i) {
+        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0)
+            return true;
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR)
+            return false;
+        ::usleep(kGuardPollUs);
+    }
+    return false;
+}
+
+void dropGuard(int fd, quint64 offset) {
+    struct flock fl = byteRange(F_UNLCK, guardOffset(offset));
+    ::fcntl(fd, F_OFD_SETLK, &fl);
+}
+
 }  // namespace
 
 quint64 lockOffset(const QString& key) {
@@ -70,20 +97,28 @@ LockAttempt FileRangeLock::tryAcquire(const QString& key) {
                             .arg(QDir::toNativeSeparators(lockPath_), systemError(errno));
         return attempt;
     }
+    if (!takeGuard(fd, offset)) {
+        attempt.error = QStringLiteral("Le verrou ne peut pas être posé dans '%1' : %2")
+                            .arg(QDir::toNativeSeparators(lockPath_), systemError(errno));
+        ::close(fd);
+        return attempt;
+    }
     struct flock fl = byteRange(F_WRLCK, offset);
     if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) {
         fd_ = fd;
         offset_ = offset;
         writeHolder(offset);
+        dropGuard(fd, offset);
         attempt.status = LockStatus::Acquired;
         return attempt;
     }
     const int err = errno;
-    ::close(fd);
     if (err == EAGAIN || err == EACCES) {
         attempt.status = LockStatus::Held;
         attempt.holder = readHolder(offset);
-    } else {
+    }
+    ::close(fd);  // drops the guard with the description
+    if (attempt.status != LockStatus::Held) {
         attempt.error = QStringLiteral("Le verrou ne peut pas être posé dans '%1' : %2")
                             .arg(QDir::toNativeSeparators(lockPath_), systemError(err));
     }
@@ -93,11 +128,13 @@ LockAttempt FileRangeLock::tryAcquire(const QString& key) {
 void FileRangeLock::release() {
     if (fd_ < 0)
         return;
-    // Holder file first, while the byte still guards it against the next holder's write.
+    // Holder file first, while the byte still guards it against the next holder's write; under
+    // the guard, so that nobody refused meanwhile finds the byte held and the file gone. Without
+    // the guard in time the byte goes all the same: a name missing once is better than a row
+    // that stays locked.
+    takeGuard(fd_, offset_);
     QFile::remove(holderPath(offset_));
-    struct flock fl = byteRange(F_UNLCK, offset_);
-    ::fcntl(fd_, F_OFD_SETLK, &fl);
-    ::close(fd_);
+    ::close(fd_);  // drops the byte and the guard
     fd_ = -1;
 }
 

@@ -21,8 +21,11 @@ QString lockHolderFolder(const QString& lockPath);
 // objects of one process exclude each other.
 //
 // The holder's identity goes into a small file named after the offset, written once the byte is
-// held and removed before it is let go: only the holder of the byte ever writes that file. A file
-// left by a holder that died is harmless: the byte is the truth, and the next holder overwrites it.
+// held and removed before it is let go: only the holder of the byte ever writes that file. Taking
+// the byte and writing the file, removing the file and letting go of the byte, and a refusal's
+// reading of the file each happen under a second byte, the key's guard, so that a refused
+// workstation always finds the name of the holder that refused it. A file left by a holder that
+// died is harmless: the byte is the truth, and the next holder overwrites it.
 class FileRangeLock : public LockBackend {
 public:
     FileRangeLock(QString lockPath, Identity identity);

@@ -8,21 +8,16 @@
 namespace qm::data {
 
 bool isNetworkFileSystemType(const QString& fsType) {
-    static const QSet<QString> network = {QStringLiteral("nfs"),
-                                          QStringLiteral("nfs4"),
-                                          QStringLiteral("cifs"),
-                                          QStringLiteral("smb3"),
-                                          QStringLiteral("smbfs"),
-                                          QStringLiteral("ncpfs"),
-                                          QStringLiteral("afs"),
-                                          QStringLiteral("9p"),
-                                          QStringLiteral("ceph"),
-                                          QStringLiteral("glusterfs"),
-                                          QStringLiteral("fuse.sshfs"),
-                                          QStringLiteral("fuse.smbnetfs"),
-                                          QStringLiteral("fuse.glusterfs"),
-                                          QStringLiteral("davfs"),
-                                          QStringLiteral("fuse.rclone")};
+    static const QSet<QString> network = {
+        QStringLiteral("nfs"), QStringLiteral("nfs4"), QStringLiteral("cifs"),
+        QStringLiteral("smb3"), QStringLiteral("smbfs"), QStringLiteral("ncpfs"),
+        QStringLiteral("afs"), QStringLiteral("9p"), QStringLiteral("ceph"),
+        QStringLiteral("glusterfs"), QStringLiteral("fuse.sshfs"), QStringLiteral("fuse.smbnetfs"),
+        QStringLiteral("fuse.glusterfs"), QStringLiteral("davfs"), QStringLiteral("fuse.rclone"),
+        // Desktop mounts of remote shares and of a virtual
+        // machine's host folders.
+        QStringLiteral("fuse.gvfsd-fuse"), QStringLiteral("fuse.kio-fuse"),
+        QStringLiteral("vboxsf"), QStringLiteral("fuse.vmhgfs-fuse"), QStringLiteral("fuse.s3fs")};
     return network.contains(fsType.toLower());
 }
 

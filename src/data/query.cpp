@@ -1,5 +1,7 @@
 #include "data/query.h"
 
+#include "data/db_error.h"
+
 namespace qm::data {
 
 using core::Money;
@@ -68,9 +70,26 @@ QVariant toStorage(const QVariant& v, Engine) {
         return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (type == QMetaType::QTime)
         return v.toTime().toString(QStringLiteral("HH:mm:ss"));
-    if (type == QMetaType::QString && v.toString().contains(QChar(0)))
-        return v.toString().remove(QChar(0));
     return v;
+}
+
+QVariantList storageBinds(const QString& sql, const QVariantList& binds, Engine engine) {
+    QVariantList out;
+    out.reserve(binds.size());
+    for (const QVariant& v : binds) {
+        if (v.typeId() == QMetaType::QString && v.toString().contains(QChar(0))) {
+            const QStringView head = QStringView(sql).trimmed();
+            if (!head.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+                throw DbError(QStringLiteral("Un texte contient un caractère nul, que la base de "
+                                             "données ne peut pas garder : rien n'a été "
+                                             "enregistré."),
+                              sql);
+            out.append(QVariant(QMetaType::fromType<QString>()));
+            continue;
+        }
+        out.append(toStorage(v, engine));
+    }
+    return out;
 }
 
 QDate dateFromStorage(const QVariant& v) {

@@ -49,9 +49,13 @@ private:
 };
 
 // Storage forms, shared by binding and reading.
-// Money → raw ten-thousandths, bool → 0/1, dates → ISO texts (the server casts them), texts
-// without NUL characters (the server keeps none, and its driver would cut the statement there).
+// Money → raw ten-thousandths, bool → 0/1, dates → ISO texts (the server casts them).
 QVariant toStorage(const QVariant& v, Engine engine);
+// The bound values of a statement in storage form. No stored text holds a NUL character (input
+// refuses them, the server keeps none and its driver would cut the statement there): in a
+// statement that only reads, such a text binds as Null, which equals nothing; a statement that
+// writes is refused with a French DbError.
+QVariantList storageBinds(const QString& sql, const QVariantList& binds, Engine engine);
 QDate dateFromStorage(const QVariant& v);
 QDateTime dateTimeFromStorage(const QVariant& v);
 QTime timeFromStorage(const QVariant& v);

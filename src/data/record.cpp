@@ -27,6 +27,28 @@ namespace {
                       .arg(shown, column.name));
 }
 
+// A text as its column keeps it: never cut, never holding a NUL character (which the server
+// cannot keep and which would match another row once dropped), member numbers in capitals.
+QString storedText(const ColumnDef& column, const QString& text) {
+    if (text.contains(QChar(0)))
+        throw DbError(QStringLiteral("Le texte donné au champ « %1 » contient un caractère nul, "
+                                     "que la base de données ne peut pas garder.")
+                          .arg(column.name));
+    const QString kept = column.upperCaseKey ? text.toUpper() : text;
+    // Characters as the server counts them: one beyond the 16-bit range counts once.
+    qsizetype length = 0;
+    for (QChar c : kept)
+        if (!c.isLowSurrogate())
+            ++length;
+    if (column.type == ColumnType::Text && column.size > 0 && length > column.size)
+        throw DbError(QStringLiteral("Le champ « %1 » accepte au plus %2 caractères ; le texte "
+                                     "donné en compte %3.")
+                          .arg(column.name)
+                          .arg(column.size)
+                          .arg(length));
+    return kept;
+}
+
 // Numbers as typed: French comma or C point, grouping blanks ignored.
 std::optional<double> numberFromText(const QString& text) {
     QString t = text.trimmed();
@@ -45,12 +67,6 @@ std::optional<double> numberFromText(const QString& text) {
     return std::nullopt;
 }
 
-// French as typed ("15/03/24", "150324") or the stored ISO form.
-QDate dateFromText(const QString& text) {
-    const QDate d = core::parseFrenchDate(text);
-    return d.isValid() ? d : core::fromIsoDate(text.trimmed());
-}
-
 QTime timeFromText(const QString& text) {
     const QString t = text.trimmed();
     for (const char* format : {"H:m:s", "H:m"}) {
@@ -65,7 +81,7 @@ QDateTime dateTimeFromText(const QString& text) {
     QString t = text.trimmed();
     t.replace(QLatin1Char('T'), QLatin1Char(' '));
     const qsizetype blank = t.indexOf(QLatin1Char(' '));
-    const QDate date = dateFromText(blank < 0 ? t : t.left(blank));
+    const QDate date = core::readDate(blank < 0 ? t : t.left(blank));
     if (!date.isValid())
         return {};
     if (blank < 0)
@@ -131,6 +147,7 @@ QVariant toInteger(const ColumnDef& column, const QVariant& v) {
             hi = std::numeric_limits<qint16>::max();
             break;
         case ColumnType::Int:
+        case ColumnType::Counter:  // the server's keys are 32-bit
             lo = std::numeric_limits<qint32>::min();
             hi = std::numeric_limits<qint32>::max();
             break;
@@ -269,7 +286,7 @@ QVariant convertForColumn(const ColumnDef& column, const QVariant& value) {
     switch (column.type) {
         case ColumnType::Text:
         case ColumnType::Memo:
-            return valueText(value);
+            return storedText(column, valueText(value));
         case ColumnType::Bool: {
             if (isTextual(value)) {
                 if (value.toString().trimmed().isEmpty())
@@ -304,16 +321,26 @@ QVariant convertForColumn(const ColumnDef& column, const QVariant& value) {
             if (isTextual(value)) {
                 if (value.toString().trimmed().isEmpty())
                     return nullValue(column);
-                const std::optional<Money> m = Money::tryParse(value.toString());
-                if (!m)
-                    refuse(column, value);
-                return QVariant::fromValue(*m);
+                try {
+                    return QVariant::fromValue(Money::parse(value.toString()));
+                } catch (const core::AmountError& e) {
+                    throw DbError(
+                        QStringLiteral("Champ « %1 » : %2").arg(column.name, e.message()));
+                }
             }
-            if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
-                return QVariant::fromValue(Money::fromUnits(value.toLongLong()));
+            // Whole units beyond the currency range would wrap, and larger doubles saturate.
+            constexpr qint64 kMaxUnits = std::numeric_limits<qint64>::max() / Money::kScale;
+            if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int) {
+                const qint64 units = value.toLongLong();
+                if (units > kMaxUnits || units < -kMaxUnits)
+                    outOfRange(column, valueText(value));
+                return QVariant::fromValue(Money::fromUnits(units));
+            }
             const std::optional<double> d = asDouble(value);
             if (!d)
                 refuse(column, value);
+            if (!(std::fabs(*d) <= double(kMaxUnits)))
+                outOfRange(column, valueText(value));
             return QVariant::fromValue(Money::fromDouble(*d));
         }
         case ColumnType::Date: {
@@ -325,7 +352,7 @@ QVariant convertForColumn(const ColumnDef& column, const QVariant& value) {
             else if (isTextual(value)) {
                 if (value.toString().trimmed().isEmpty())
                     return nullValue(column);
-                date = dateFromText(value.toString());
+                date = core::readDate(value.toString());
             }
             if (!date.isValid())
                 refuse(column, value);
@@ -369,6 +396,22 @@ QVariant convertForColumn(const ColumnDef& column, const QVariant& value) {
             refuse(column, value);
     }
     return value;
+}
+
+std::optional<QVariant> comparisonValue(const ColumnDef& column, const QVariant& value) {
+    if (column.isInteger() && column.type != ColumnType::Bool) {
+        // Storage rounds a fraction into a whole-number column; a comparison must not.
+        const std::optional<double> d = isMoney(value) || isPlainNumber(value) || isTextual(value)
+                                            ? asDouble(value)
+                                            : std::nullopt;
+        if (d && *d != std::trunc(*d))
+            return std::nullopt;
+    }
+    try {
+        return convertForColumn(column, value);
+    } catch (const DbError&) {
+        return std::nullopt;
+    }
 }
 
 QString valueText(const QVariant& value) {
@@ -512,22 +555,11 @@ void Record::acceptChanges() {
     }
 }
 
-// The engine keeps no declared size on SQLite, so the catalogue's size is enforced here.
 QList<const Record::Field*> Record::fieldsToWrite() const {
     QList<const Field*> out;
-    for (const Field& f : fields_) {
-        if (!f.modified || !isWritable(*f.column))
-            continue;
-        const ColumnDef& c = *f.column;
-        if (c.type == ColumnType::Text && c.size > 0 && !f.value.isNull() &&
-            f.value.toString().size() > c.size)
-            throw DbError(QStringLiteral("Le champ « %1 » de la table « %2 » accepte au plus %3 "
-                                         "caractères ; le texte en compte %4.")
-                              .arg(c.name, table_->name)
-                              .arg(c.size)
-                              .arg(f.value.toString().size()));
-        out.append(&f);
-    }
+    for (const Field& f : fields_)
+        if (f.modified && isWritable(*f.column))
+            out.append(&f);
     return out;
 }
 

@@ -22,9 +22,16 @@ QVariant nullValue(const ColumnDef& column);
 // A value read from the engine (ten-thousandths, ISO text, 0/1) in its typed form.
 QVariant valueFromStorage(const ColumnDef& column, const QVariant& stored);
 // Any value converted as the column converts what it is given: French or ISO numbers and dates in
-// text, numbers rounded half to even into integer columns. Empty or Null gives the column's Null
-// (false for Bool). Throws DbError (French) for a value the column refuses or out of its range.
+// text, numbers rounded half to even into integer columns, member numbers in capitals. Empty or
+// Null gives the column's Null (false for Bool). Throws DbError (French) for a value the column
+// refuses: out of its range, a text longer than its size or holding a NUL character.
 QVariant convertForColumn(const ColumnDef& column, const QVariant& value);
+// A value compared with the column (what a user typed to look rows up), converted as the column
+// converts what it keeps; nullopt when the column can hold no such value, so that nothing equals
+// it: a text longer than the column or holding a NUL character, a number beyond the column's
+// range or with a fraction for a whole-number column, a text that does not read as the column's
+// type.
+std::optional<QVariant> comparisonValue(const ColumnDef& column, const QVariant& value);
 // A value as text, the way a field turns into text: French decimal comma without grouping,
 // dd/MM/yyyy dates, "Vrai"/"Faux". Null and Empty give an empty text.
 QString valueText(const QVariant& value);

@@ -1,12 +1,19 @@
 #pragma once
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
 
 #include "data/connection.h"
+#include "data/db_error.h"
 
 namespace qm::data {
+
+// The failure of a statement as the user reads it: a value the server refuses (a text longer than
+// its column, a number beyond its range, a text that is not a number or a date) in French, the
+// engine's text and the statement as detail; anything else as the engine's text.
+DbError statementFailure(const QSqlError& error, const QString& sql);
 
 // A statement prepared once and run many times with new bound values (bulk writes, imports).
 class Statement {

@@ -7,6 +7,8 @@ namespace qm::output {
 
 namespace {
 
+constexpr qint64 kBillionCents = qint64(1000000000) * 100;
+
 const std::array<const char*, 20> kUnits = {"",       "un",    "deux",     "trois",    "quatre",
                                             "cinq",   "six",   "sept",     "huit",     "neuf",
                                             "dix",    "onze",  "douze",    "treize",   "quatorze",
@@ -84,35 +86,43 @@ QString numberWordsUnder100(int n) {
 }
 
 QString amountInWords(core::Money amount) {
-    const qint64 raw = amount.raw();
-    if (raw < 0)
+    const qint64 cents = amount.rounded(2).raw() / 100;
+    if (cents <= 0 || cents >= kBillionCents)
         return {};
-    qint64 euros = raw / core::Money::kScale;
-    const qint64 fraction = raw % core::Money::kScale;  // ten-thousandths
-    qint64 cents = fraction / 100;
-    const qint64 rest = fraction % 100;
-    if (rest > 50 || (rest == 50 && cents % 2 == 1))
-        ++cents;
-    if (cents == 100) {
-        ++euros;
-        cents = 0;
-    }
-    if (euros >= 1000000000)
-        return {};
+    const qint64 euros = cents / 100;
+    const qint64 rest = cents % 100;
 
     QString text;
     if (euros > 0)
         text = wholeNumberWords(euros) +
                (euros > 1 ? QStringLiteral(" euros") : QStringLiteral(" euro"));
-    if (cents > 0) {
+    if (rest > 0) {
         const QString centWords =
-            under100(int(cents), true) +
-            (cents > 1 ? QStringLiteral(" centimes") : QStringLiteral(" centime"));
+            under100(int(rest), true) +
+            (rest > 1 ? QStringLiteral(" centimes") : QStringLiteral(" centime"));
         text = text.isEmpty() ? centWords : text + QStringLiteral(" et ") + centWords;
     }
     if (!text.isEmpty())
         text[0] = text[0].toUpper();
     return text;
+}
+
+ChequeAmount chequeAmount(core::Money amount) {
+    ChequeAmount out;
+    const core::Money rounded = amount.rounded(2);
+    if (rounded <= core::Money()) {
+        out.error = QStringLiteral("Le montant du chèque doit être supérieur à zéro.");
+        return out;
+    }
+    if (rounded.raw() / 100 >= kBillionCents) {
+        out.error =
+            QStringLiteral("Le montant du chèque est trop élevé pour être écrit en lettres.");
+        return out;
+    }
+    out.amount = rounded;
+    out.figures = rounded.toString(core::Money::Format::Currency);
+    out.words = amountInWords(rounded);
+    return out;
 }
 
 }  // namespace qm::output

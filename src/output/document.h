@@ -90,6 +90,7 @@ struct Box {
     double borderWidth = points(0.75);  // 0: no border
     QString text{};
     FontStyle font{};
+    QColor textColor = Qt::black;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     double padding = points(3);
     Qt::Alignment placement = Qt::AlignLeft;  // of the box between the margins

@@ -499,7 +499,7 @@ void DocumentLayout::paintSlice(QPainter& painter, const Slice& slice) const {
                 top += std::max(0.0, (inner.height() - textHeight(*lines)) / 2);
             else if (box->alignment & Qt::AlignBottom)
                 top += std::max(0.0, inner.height() - textHeight(*lines));
-            painter.setPen(Qt::black);
+            painter.setPen(box->textColor);
             for (int i = 0; i < lines->lineCount(); ++i)
                 lines->lineAt(i).draw(&painter, QPointF(inner.left(), top));
         }

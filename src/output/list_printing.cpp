@@ -1,11 +1,9 @@
 #include "output/list_printing.h"
 
-#include <QCoreApplication>
-#include <QFontMetricsF>
-#include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
-#include <optional>
+
+#include "ui/model/panel/panel.h"
 
 namespace qm::output {
 
@@ -30,33 +28,12 @@ PrintableRow::Kind printableKind(ui::DisplayRow::Kind kind) {
     return PrintableRow::Kind::Data;
 }
 
-// Text advances in twips. Fonts need a QGuiApplication; a headless caller (an export run from
-// a console tool) gets an estimate from the number of characters instead.
-class TextMeasure {
-public:
-    explicit TextMeasure(const FontStyle& font) : font_(font) {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            normal_.emplace(font.toQFont());
-            bold_.emplace(font.withBold().toQFont());
-        }
-    }
-
-    double advance(const QString& text, bool bold) const {
-        if (text.isEmpty())
-            return 0;
-        if (normal_)
-            return (bold ? *bold_ : *normal_).horizontalAdvance(text);
-        const double average = font_.pointSize * 20 * (bold ? 0.65 : 0.58);
-        return double(text.size()) * average;
-    }
-
-private:
-    FontStyle font_;
-    std::optional<QFontMetricsF> normal_;
-    std::optional<QFontMetricsF> bold_;
-};
-
 }  // namespace
+
+QPageLayout::Orientation printOrientation(const ui::Panel& commandBand) {
+    return commandBand.isChecked(QStringLiteral("orPortrait")) ? QPageLayout::Portrait
+                                                               : QPageLayout::Landscape;
+}
 
 double measuredColumnWidth(const ui::PrintableList& list, int column, const FontStyle& font) {
     if (column < 0 || column >= list.columns.size())
@@ -133,7 +110,7 @@ std::unique_ptr<Document> printList(const ui::PrintableList& list, const QString
         settings.title = caption + QStringLiteral("\n\n");
     auto grid = std::make_shared<const PrintableGrid>(toPrintableGrid(list, settings));
     auto doc = std::make_unique<Document>(
-        printGrid(std::move(grid), QPageLayout::Portrait, GridPrintStyle::List, status));
+        printGrid(std::move(grid), settings.orientation, GridPrintStyle::List, status));
     doc->name = caption;
     applyPageFrame(*doc, frame);
     return doc;

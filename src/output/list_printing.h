@@ -8,6 +8,10 @@
 #include "output/printable_grid.h"
 #include "ui/model/list/list_printable.h"
 
+namespace qm::ui {
+class Panel;
+}
+
 namespace qm::core {
 class StatusService;
 }
@@ -24,7 +28,12 @@ struct ListPrintSettings {
     QList<double> widths;
     FontStyle font{QStringLiteral("DejaVu Sans"), 8};
     QColor alternateColor;  // invalid: no alternate rows
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
 };
+
+// The page orientation chosen on the command band: portrait while its option "orPortrait" is
+// ticked, landscape otherwise. Previews take it before their document is laid out.
+QPageLayout::Orientation printOrientation(const ui::Panel& commandBand);
 
 // Widest column a measured width gives: a long memo is cut at the cell's edge, as on screen,
 // rather than pushing every other column off the page.
@@ -41,9 +50,9 @@ PrintableGrid toPrintableGrid(const ui::PrintableList& list,
 // few hundred are judged by their length only, so a list of 200,000 rows measures quickly.
 double measuredColumnWidth(const ui::PrintableList& list, int column, const FontStyle& font);
 
-// The preview command of a list window: portrait, named after the caption, the caption and two
-// line feeds heading every page, the page frame of every printed document. Null when the list
-// has no data row (nothing is previewed).
+// The preview command of a list window: in the settings' orientation, named after the caption, the
+// caption and two line feeds heading every page, the page frame of every printed document. Null
+// when the list has no data row (nothing is previewed).
 std::unique_ptr<Document> printList(const ui::PrintableList& list, const QString& caption,
                                     const FrameSettings& frame, ListPrintSettings settings = {},
                                     core::StatusService* status = nullptr);

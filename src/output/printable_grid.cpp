@@ -1,6 +1,8 @@
 #include "output/printable_grid.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 #include "core/services/status_service.h"
 
@@ -20,7 +22,6 @@ QColor groupColor(int level) {
 }
 
 const QColor kTotalColor(210, 210, 210);
-const QColor kCaptionColor(225, 225, 225);
 
 // Rows of the grid turned into table rows when the layout or the painter asks for them.
 class GridRows : public TableRowSource {
@@ -80,6 +81,22 @@ QString shortDate(const QDate& date) {
 }
 
 }  // namespace
+
+TextMeasure::TextMeasure(const FontStyle& font) : font_(font) {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        normal_.emplace(font.toQFont());
+        bold_.emplace(font.withBold().toQFont());
+    }
+}
+
+double TextMeasure::advance(const QString& text, bool bold) const {
+    if (text.isEmpty())
+        return 0;
+    if (normal_)
+        return (bold ? *bold_ : *normal_).horizontalAdvance(text);
+    const double average = font_.pointSize * 20 * (bold ? 0.65 : 0.58);
+    return double(text.size()) * average;
+}
 
 PrintableRow PrintableRow::data(const QStringList& texts) {
     PrintableRow row;
@@ -142,7 +159,7 @@ Document printGrid(std::shared_ptr<const PrintableGrid> grid, QPageLayout::Orien
     table.alternateBackground = grid->alternateColor;
     TableRow captions;
     captions.bold = true;
-    captions.background = kCaptionColor;
+    captions.background = kFixedCellColour;
     for (size_t c = 0; c < grid->columns.size(); ++c) {
         const PrintableColumn& column = grid->columns[c];
         if (column.hidden)

@@ -2,9 +2,11 @@
 
 #include <QColor>
 #include <QDate>
+#include <QFontMetricsF>
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "output/document.h"
@@ -14,6 +16,23 @@ class StatusService;
 }
 
 namespace qm::output {
+
+// Background of a grid's fixed cells: the captions row of a printed list, the header of a
+// statement's tables.
+inline const QColor kFixedCellColour{225, 225, 225};
+
+// Text advances in twips in a font. Fonts need a QGuiApplication; a headless caller (an export
+// run from a console tool) gets an estimate from the number of characters instead.
+class TextMeasure {
+public:
+    explicit TextMeasure(const FontStyle& font);
+    double advance(const QString& text, bool bold) const;
+
+private:
+    FontStyle font_;
+    std::optional<QFontMetricsF> normal_;
+    std::optional<QFontMetricsF> bold_;
+};
 
 // A list as it looks on screen, handed over by the list model for printing and export: the
 // visible columns in their order, then rows of data, group headings and totals.

@@ -6,6 +6,7 @@
 #include "core/services/clock.h"
 #include "core/text.h"
 #include "data/connection.h"
+#include "rules/activity_registry/activity_registry.h"
 #include "rules/db_support.h"
 #include "rules/text_helpers.h"
 
@@ -25,8 +26,8 @@ Money amountOf(PanelItems& panel, const QString& key) {
 }
 
 bool hasAcceptedCancellation(PanelItems& totals) {
-    data::PanelItem* date = totals.item(QStringLiteral("ANNULATION_date"));
-    return date && dateFromText(date->text()).isValid() &&
+    data::FieldSource* date = totals.item(QStringLiteral("ANNULATION_date"));
+    return date && core::readDate(date->text()).isValid() &&
            isItemChecked(requireItem(totals, QStringLiteral("ANNULATION_accord")));
 }
 
@@ -46,7 +47,11 @@ QString totalExpression(const QString& total, const QString& factorColumn) {
     const data::ColumnDef& factor = catalogueColumn(QStringLiteral("ACTIVITES"), factorColumn);
     if (!factor.isNumeric())
         throw std::invalid_argument("not a numeric column: " + factorColumn.toStdString());
-    return QStringLiteral("(%1 * ACTIVITES.%2)").arg(column, factor.name);
+    // Rounded to the nearest ten-thousandth, halves away from zero, as Money::times rounds the
+    // sheets' totals: a product left in floating point would never equal the payments that
+    // settle it. The factor is read as an exact decimal so both engines round the same value.
+    return QStringLiteral("CAST(ROUND(%1 * CAST(ACTIVITES.%2 AS NUMERIC)) AS BIGINT)")
+        .arg(column, factor.name);
 }
 
 SqlFragment balanceFilter(const data::Dialect& d, const QString& total, bool includeInProgress,
@@ -129,7 +134,7 @@ SqlFragment registrationTotals(const data::Dialect& dialect, bool council, bool 
 
 SqlFragment scheduleTotal(const data::Dialect& dialect, QString& dateText,
                           const core::Clock& clock) {
-    QDate date = dateFromText(dateText);
+    QDate date = core::readDate(dateText);
     if (!date.isValid()) {
         date = clock.today();
         dateText = core::formatFrenchDate(date);
@@ -153,27 +158,24 @@ QString totalColumnNames() {
     return QStringLiteral(",TOTAL_famille,TOTAL_ce,TOTAL_total");
 }
 
-SqlFragment BuildPaymentTotalsColumns(const data::Dialect& dialect, const QString& activityCode,
-                                      const QDate& dueDate) {
+namespace {
+
+SqlFragment paymentTotalsColumns(const data::Dialect& dialect, const QString& activityCode,
+                                 const QDate& dueDate, bool paidOnly) {
     const QString shares = QStringLiteral(
         "ACTIVITES.TOTAL_famille AS TOTAL_famille, ACTIVITES.TOTAL_ce AS TOTAL_ce, "
         "ACTIVITES.TOTAL_total AS TOTAL_total");
-    auto is = [&activityCode](std::initializer_list<const char*> codes) {
-        for (const char* c : codes)
-            if (core::equalsNoCase(activityCode, QString::fromUtf8(c)))
-                return true;
-        return false;
-    };
-    if (is({"Médiathèque", "Mutuelle"}))
+    const BalanceSide side = balanceSideOf(activityCode);
+    if (side == BalanceSide::None)
         return {QStringLiteral("0 AS REGLEMENT_total, 0 AS REGLEMENT_reste, %1, 0 AS TOTAL_reste")
                     .arg(shares),
                 {}};
 
-    const QString all = dialect.nullToZero(paymentsSum(false));
+    const QString all = dialect.nullToZero(paymentsSum(paidOnly));
     QString paid = all;
     QVariantList paidBinds;
     QString remainder;
-    if (is({"BAFA", "LS", "CAERE", "REMBT", "SJ", "MA", "VF2", "SF2"})) {
+    if (side == BalanceSide::Council) {
         remainder = QStringLiteral("%1 - ACTIVITES.TOTAL_ce");
     } else {
         if (dueDate.isValid()) {
@@ -199,10 +201,22 @@ SqlFragment BuildPaymentTotalsColumns(const data::Dialect& dialect, const QStrin
     return out;
 }
 
+}  // namespace
+
+SqlFragment BuildPaymentTotalsColumns(const data::Dialect& dialect, const QString& activityCode,
+                                      const QDate& dueDate) {
+    return paymentTotalsColumns(dialect, activityCode, dueDate, false);
+}
+
+SqlFragment BuildPaymentTotalsColumnsPaid(const data::Dialect& dialect,
+                                          const QString& activityCode) {
+    return paymentTotalsColumns(dialect, activityCode, {}, true);
+}
+
 std::optional<Money> periodAllocation(data::Connection& conn, const QString& member,
                                       const QString& year, const QString& enrText,
                                       const QString& dateText) {
-    const QDate date = dateFromText(dateText);
+    const QDate date = core::readDate(dateText);
     if (member.isEmpty() || year.isEmpty() || !date.isValid())
         return std::nullopt;
     QString sql = QStringLiteral(
@@ -222,7 +236,7 @@ std::optional<Money> periodAllocation(data::Connection& conn, const QString& mem
 QString firstCheckedParticipantName(PanelItems& registration) {
     for (int i = 1;; ++i) {
         const QString n = QString::number(i);
-        data::PanelItem* check = registration.item(QStringLiteral("AD_check") + n);
+        data::FieldSource* check = registration.item(QStringLiteral("AD_check") + n);
         if (!check)
             return {};
         if (isItemChecked(*check))

@@ -61,13 +61,16 @@ SqlFragment scheduleTotal(const data::Dialect& dialect, QString& dateText,
 QString totalColumnNames();
 
 // The six payment columns of a list or history row, in this order: `REGLEMENT_total`,
-// `REGLEMENT_reste`, `TOTAL_famille`, `TOTAL_ce`, `TOTAL_total`, `TOTAL_reste`. Media and health
-// insurance rows carry 0 as payments and balance; "BAFA", "LS", "CAERE", "REMBT", "SJ", "MA",
-// "VF2", "SF2" rows the payments less the council share; the others the family share less the
-// payments, which with a valid `dueDate` also count the unpaid instalments due on or after it.
-// Codes compare without case.
+// `REGLEMENT_reste`, `TOTAL_famille`, `TOTAL_ce`, `TOTAL_total`, `TOTAL_reste`. The activity's
+// balance side (found by code without case) decides: no balance carries 0 as payments and
+// balance; the council's side the payments less the council share; the family's side (and any
+// code that names no activity) the family share less the payments, which with a valid `dueDate`
+// also count the unpaid instalments due on or after it.
 SqlFragment BuildPaymentTotalsColumns(const data::Dialect& dialect, const QString& activityCode,
                                       const QDate& dueDate = {});
+// The same counting only the payment lines that have a payment mode, without a due date.
+SqlFragment BuildPaymentTotalsColumnsPaid(const data::Dialect& dialect,
+                                          const QString& activityCode);
 
 // Allocations (`ALLOCATION_n_1`) a member took in a year, registered by the date, every activity
 // and state, the registration `enrText` left out (nothing for "0"). nullopt without a query when

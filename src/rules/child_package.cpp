@@ -1,5 +1,6 @@
 #include "rules/child_package.h"
 
+#include "core/dates.h"
 #include "data/connection.h"
 #include "rules/db_support.h"
 #include "rules/settings_reads.h"
@@ -24,7 +25,7 @@ bool productChildPackage(data::Connection& conn, const QString& productId) {
 
 Money childPackageUsed(data::Connection& conn, const QString& excludedProductId,
                        const QString& personId, const QString& from, const QString& to) {
-    const QDate first = dateFromText(from);
+    const QDate first = core::readDate(from);
     if (!first.isValid() || !holdsNumber(personId))
         return Money();
     QString sql = QStringLiteral(
@@ -38,7 +39,7 @@ Money childPackageUsed(data::Connection& conn, const QString& excludedProductId,
                       .arg(conn.dialect().equalsNoCase(QStringLiteral("ACTIVITES.ACTIVITE_table")));
     QVariantList binds{QStringLiteral("ACD"), numberOf(excludedProductId), numberOf(personId),
                        first};
-    if (const QDate last = dateFromText(to); last.isValid()) {
+    if (const QDate last = core::readDate(to); last.isValid()) {
         sql += QStringLiteral(" AND ACTIVITES.ACTIVITE_date_debut <= ?");
         binds << last;
     }
@@ -74,7 +75,7 @@ QString vfYearsWithGrids(data::Connection& conn) {
 }
 
 QString vfSeasonOf(data::Connection& conn, const QString& date, QString* season) {
-    const QDate d = dateFromText(date);
+    const QDate d = core::readDate(date);
     if (!d.isValid())
         return {};
     data::Query q =

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/dates.h"
 #include "data/catalogue/catalogue.h"
 #include "data/connection.h"
+#include "rules/activity_registry/activity_registry.h"
 #include "rules/db_support.h"
 
 namespace qm::rules {
@@ -27,7 +29,7 @@ SqlFragment commonFilter(const data::Dialect& d, const ConsumedFilter& f, bool d
         "ACTIVITES.ACTIVITE_matricule = ? AND ACTIVITES.ACTIVITE_annee = ? "
         "AND ACTIVITES.ACCORD_etat = 1");
     out.binds = {f.member, numberOf(f.year)};
-    const QDate date = dateFromText(f.date);
+    const QDate date = core::readDate(f.date);
     if (dateLimit && date.isValid()) {
         out.sql += QStringLiteral(" AND ACTIVITES.ACTIVITE_date_debut <= ?");
         out.binds << date;
@@ -185,32 +187,20 @@ Money ceTotalByAnalytic(data::Connection& conn, const QString& member, const QSt
                         const QString& analytic2, const QString& excludedKey) {
     if (year.isEmpty() || analytic2.isEmpty())
         return Money();
-    static const struct {
-        const char* table;
-        const char* column;
-        const char* code;
-    } parts[] = {
-        {"ACD", "ACD_analytique2", "ACD"},
-        {"BILLETTERIES", "BILLETTERIE_analytique2", "Billetterie"},
-        {"BILLETTERIES_tickets", "BILLETTERIE_analytique2", "Billetterie2"},
-        {"CINEMAS", "CINEMA_analytique2", "Cinéma"},
-        {"LS", "LS_analytique2", "LS"},
-        {"REMBTS", "REMBT_analytique2", "REMBT"},
-        {"FACTURATIONS", "FACTURATION_analytique2", "Facturation"},
-    };
     const data::Dialect& d = conn.dialect();
     const qint64 key = numberOf(excludedKey);
     QStringList selects;
     QVariantList binds;
-    for (const auto& p : parts) {
-        const QString table = QString::fromUtf8(p.table);
+    for (const ActivityDescriptor& a : activities()) {
+        if (!a.commissionCeiling)
+            continue;
         QString sql = QStringLiteral(
                           "SELECT SUM(ACTIVITES.TOTAL_ce) AS total FROM ACTIVITES INNER JOIN %1 "
                           "ON ACTIVITES.ACTIVITE_id = %1.Enr WHERE ACTIVITES.ACTIVITE_annee = ? "
-                          "AND %1.%2 = ? AND ACTIVITES.ACCORD_etat = 1 AND %3")
-                          .arg(table, QString::fromUtf8(p.column),
+                          "AND %2 = ? AND ACTIVITES.ACCORD_etat = 1 AND %3")
+                          .arg(a.productTables.value(0), a.history.commission,
                                d.equalsNoCase(QStringLiteral("ACTIVITES.ACTIVITE_table")));
-        binds << numberOf(year) << analytic2 << QString::fromUtf8(p.code);
+        binds << numberOf(year) << analytic2 << a.code;
         if (key != 0) {
             sql += QStringLiteral(" AND ACTIVITES.Enr <> ?");
             binds << key;

@@ -11,13 +11,6 @@
 
 namespace qm::rules {
 
-QDate dateFromText(const QString& text) {
-    const QDate french = core::parseFrenchDate(text);
-    if (french.isValid())
-        return french;
-    return core::fromIsoDate(text.trimmed());
-}
-
 qint64 numberOf(const QString& text) {
     return std::llround(core::leadingNumber(text));
 }

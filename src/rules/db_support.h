@@ -14,10 +14,6 @@ namespace qm::rules {
 
 // Small shared pieces of the rules that read the database.
 
-// A date as the sheets hold it ("dd/MM/yyyy", "d/M/yy", "ddMMyyyy"…) or as stored ("yyyy-MM-dd");
-// invalid for anything else, a 31st of February included.
-QDate dateFromText(const QString& text);
-
 // The whole number a key, year or code text holds: its leading number ("12" and "12 abc" give 12),
 // 0 when it holds none. Numbers reach SQL only this way, as bound values.
 qint64 numberOf(const QString& text);

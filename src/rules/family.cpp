@@ -11,7 +11,7 @@ namespace qm::rules {
 namespace {
 
 QDate dateOrToday(const core::Clock& clock, const QString& text) {
-    const QDate d = dateFromText(text);
+    const QDate d = core::readDate(text);
     return d.isValid() ? d : clock.today();
 }
 
@@ -29,7 +29,9 @@ QString referenceYearForDate(data::Connection& conn, const core::Clock& clock, c
     data::Query q =
         conn.query(QStringLiteral("SELECT REFERENCE_annee, REFERENCE_date_debut FROM REFERENCES_ir "
                                   "WHERE REFERENCE_date_debut <= ? "
-                                  "AND (REFERENCE_date_fin >= ? OR REFERENCE_date_fin IS NULL)"),
+                                  "AND (REFERENCE_date_fin >= ? OR REFERENCE_date_fin IS NULL) "
+                                  // Overlapping periods: the one that starts last decides.
+                                  "ORDER BY REFERENCE_date_debut DESC, Enr DESC"),
                    {d, d});
     if (!q.next() || q.isNull(QStringLiteral("REFERENCE_annee")))
         return {};
@@ -48,7 +50,8 @@ QString referenceYearByStart(data::Connection& conn, const core::Clock& clock,
     data::Query q = conn.query(
         QStringLiteral("SELECT REFERENCE_annee FROM REFERENCES_ir "
                        "WHERE REFERENCE_IR_date_debut <= ? "
-                       "AND (REFERENCE_IR_date_fin >= ? OR REFERENCE_IR_date_fin IS NULL)"),
+                       "AND (REFERENCE_IR_date_fin >= ? OR REFERENCE_IR_date_fin IS NULL) "
+                       "ORDER BY REFERENCE_IR_date_debut DESC, Enr DESC"),
         {d, d});
     if (q.next())
         return q.value(0).isNull() ? QString() : QString::number(q.value(0).toLongLong());
@@ -86,7 +89,7 @@ int childAgeAt(data::Connection& conn, const QString& childEnr, const QString& d
                     {numberOf(childEnr)}));
     if (!birth.isValid())
         return -1;
-    const QDate at = dateFromText(date);
+    const QDate at = core::readDate(date);
     return at.isValid() ? core::ageAt(birth, at) : 0;
 }
 

@@ -43,7 +43,7 @@ std::optional<DropDownEntry> findDropDownEntryByValue(const QString& value,
 }
 
 std::optional<DropDownEntry> findDropDownEntryByValue(PanelItems& panel, const QString& key) {
-    const data::PanelItem& item = requireItem(panel, key);
+    const data::FieldSource& item = requireItem(panel, key);
     return findDropDownEntryByValue(item.text(), panel.entries(key));
 }
 

@@ -1,5 +1,6 @@
 #include "rules/formula_macros.h"
 
+#include "core/dates.h"
 #include "core/services/macro_runner.h"
 #include "rules/db_support.h"
 #include "rules/family.h"
@@ -15,7 +16,7 @@ bool formulaMacroAllows(core::MacroRunner* macros, const LicenceSettings& settin
 
 bool namedFormulaMacroAllows(core::MacroRunner* macros, const QString& procedure,
                              const QString& member, const QString& date) {
-    if (member.isEmpty() || !dateFromText(date).isValid())
+    if (member.isEmpty() || !core::readDate(date).isValid())
         return false;
     if (!macros)
         return false;

@@ -1,5 +1,6 @@
 #include "rules/media_loan.h"
 
+#include "core/dates.h"
 #include "core/french_format.h"
 #include "core/money.h"
 #include "data/connection.h"
@@ -29,7 +30,7 @@ QString mediaLoanPrice(data::Connection& conn, const QString& mediaId, const QSt
                        const QString& member, bool withAccounts, QString* productAccount,
                        QString* analyticCode) {
     Q_UNUSED(member)
-    const QDate day = dateFromText(date);
+    const QDate day = core::readDate(date);
     if (!day.isValid())
         return {};
     if (withAccounts) {

@@ -2,6 +2,7 @@
 
 #include "rules/states.h"
 
+#include "core/dates.h"
 #include "core/text.h"
 #include "data/connection.h"
 #include "rules/db_support.h"
@@ -29,7 +30,7 @@ QString titleOf(const QVariant& genre) {
 
 bool isMemberAdmitted(data::Connection& conn, const QString& member, const QString& date,
                       QString& message) {
-    const QDate day = dateFromText(date);
+    const QDate day = core::readDate(date);
     if (!day.isValid())
         return false;
     data::Query q = conn.query(
@@ -111,7 +112,7 @@ QString memberStatusCaption(PanelItems& sideBar) {
                                          "sortis", "suspendus", "préretraités"};
     for (const char* s : states) {
         const QString key = QString::fromUtf8(s);
-        data::PanelItem* item = sideBar.item(key);
+        data::FieldSource* item = sideBar.item(key);
         if (item && isItemChecked(*item))
             return QStringLiteral(" [%1]").arg(sideBar.caption(key));
     }

@@ -1,5 +1,6 @@
 #include "rules/numbering.h"
 
+#include "core/dates.h"
 #include "data/connection.h"
 #include "rules/db_support.h"
 
@@ -43,7 +44,7 @@ QString pieceNumberText(const QString& type, int year, int number) {
 
 bool saveChequeLetterNumber(data::Connection& conn, const QString& bank, const QString& mode,
                             const QString& number, const QString& date) {
-    const QDate day = dateFromText(date);
+    const QDate day = core::readDate(date);
     const QVariant storedDate = day.isValid() ? QVariant(day) : QVariant();
     data::Transaction tx = conn.transaction();
     const QVariant enr = conn.scalar(

@@ -2,27 +2,27 @@
 
 namespace qm::rules {
 
-data::PanelItem& requireItem(PanelItems& panel, const QString& key) {
-    data::PanelItem* item = panel.item(key);
+data::FieldSource& requireItem(PanelItems& panel, const QString& key) {
+    data::FieldSource* item = panel.item(key);
     if (!item)
         throw MissingPanelItem(key);
     return *item;
 }
 
 void setTextIfExists(PanelItems& panel, const QString& key, const QString& text) {
-    if (data::PanelItem* item = panel.item(key))
+    if (data::FieldSource* item = panel.item(key))
         item->setText(text);
 }
 
-bool isItemChecked(const data::PanelItem& item) {
+bool isItemChecked(const data::FieldSource& item) {
     return item.isChecked() || item.text() == u"Oui";
 }
 
-data::MemoryPanelItem& MemoryPanel::add(const QString& key, const QVariant& value, bool checked,
-                                        const QString& caption, const QString& tag,
-                                        const QList<DropDownEntry>& entries) {
+data::MemoryFieldSource& MemoryPanel::add(const QString& key, const QVariant& value, bool checked,
+                                          const QString& caption, const QString& tag,
+                                          const QList<DropDownEntry>& entries) {
     auto entry = std::make_unique<Entry>(
-        Entry{data::MemoryPanelItem(key, value, checked), caption, tag, entries});
+        Entry{data::MemoryFieldSource(key, value, checked), caption, tag, entries});
     if (!key.isEmpty()) {
         for (auto& existing : items_) {
             if (existing->item.key().compare(key, Qt::CaseInsensitive) == 0) {
@@ -49,7 +49,7 @@ MemoryPanel::Entry* MemoryPanel::find(const QString& key) const {
     return nullptr;
 }
 
-data::PanelItem* MemoryPanel::item(const QString& key) {
+data::FieldSource* MemoryPanel::item(const QString& key) {
     Entry* e = find(key);
     return e ? &e->item : nullptr;
 }
@@ -83,7 +83,7 @@ void MemoryPanel::setRedraw(bool on) {
 }
 
 QString MemoryPanel::text(const QString& key) {
-    data::PanelItem* i = item(key);
+    data::FieldSource* i = item(key);
     return i ? i->text() : QString();
 }
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "data/panel_item.h"
+#include "data/field_source.h"
 
 namespace qm::rules {
 
@@ -26,7 +26,7 @@ public:
     virtual ~PanelItems() = default;
 
     // The item of that key, or null when the panel holds none.
-    virtual data::PanelItem* item(const QString& key) = 0;
+    virtual data::FieldSource* item(const QString& key) = 0;
     // "" when the panel holds no such item.
     virtual QString tag(const QString& key) const = 0;
     virtual QString caption(const QString& key) const = 0;
@@ -50,13 +50,13 @@ public:
         : std::logic_error("panel item missing: " + key.toStdString()) {}
 };
 
-data::PanelItem& requireItem(PanelItems& panel, const QString& key);
+data::FieldSource& requireItem(PanelItems& panel, const QString& key);
 
 // Sets the item's text when the panel holds it.
 void setTextIfExists(PanelItems& panel, const QString& key, const QString& text);
 
 // A check item's state: ticked, or showing "Oui" (how a yes/no field reads as text).
-bool isItemChecked(const data::PanelItem& item);
+bool isItemChecked(const data::FieldSource& item);
 
 // Keeps a panel's repainting off for a scope, whatever leaves it.
 class RedrawOff {
@@ -74,12 +74,12 @@ private:
 class MemoryPanel : public PanelItems {
 public:
     // Adds an item (or replaces the one of the same key) and answers it.
-    data::MemoryPanelItem& add(const QString& key, const QVariant& value = {}, bool checked = false,
-                               const QString& caption = {}, const QString& tag = {},
-                               const QList<DropDownEntry>& entries = {});
+    data::MemoryFieldSource& add(const QString& key, const QVariant& value = {},
+                                 bool checked = false, const QString& caption = {},
+                                 const QString& tag = {}, const QList<DropDownEntry>& entries = {});
     void setTag(const QString& key, const QString& tag);
 
-    data::PanelItem* item(const QString& key) override;
+    data::FieldSource* item(const QString& key) override;
     QString tag(const QString& key) const override;
     QString caption(const QString& key) const override;
     QList<DropDownEntry> entries(const QString& key) const override;
@@ -95,7 +95,7 @@ public:
 
 private:
     struct Entry {
-        data::MemoryPanelItem item;
+        data::MemoryFieldSource item;
         QString caption;
         QString tag;
         QList<DropDownEntry> entries;

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "core/dates.h"
 #include "core/money.h"
 #include "data/connection.h"
+#include "rules/activity_registry/activity_registry.h"
 #include "rules/db_support.h"
 
 namespace qm::rules {
@@ -67,49 +69,58 @@ QString unitsWhen(const QString& condition, const QString& quantity) {
     return QStringLiteral("CASE WHEN %1 THEN COALESCE(%2, 0) ELSE 0 END").arg(condition, quantity);
 }
 
-CountingRule countingRuleOf(const QString& formName, const data::Dialect& d,
-                            const SqlFragment& extra) {
+CountingRule countingRuleOf(SeasonCount count, const data::Dialect& d, const SqlFragment& extra) {
     CountingRule r;
-    if (formName == u"frmANCV") {
-        // Each sum on its own: a season without second quantities still counts the first ones.
-        r.units = QStringLiteral("%1 + %2").arg(
-            d.nullToZero(QStringLiteral("SUM(ACTIVITES.ADULTE_nombre1)")),
-            d.nullToZero(QStringLiteral("SUM(ACTIVITES.ADULTE_nombre2)")));
-    } else if (formName == u"frmBilletterie2") {
-        // Adults count where the council paid, children where a child ticket was sold; the
-        // registration's money once for both.
-        r.units = QStringLiteral("SUM(%1 + %2)")
-                      .arg(unitsWhen(QStringLiteral("ACTIVITES.TOTAL_ce <> 0"),
-                                     QStringLiteral("ACTIVITES.ADULTE_nombre1")),
-                           unitsWhen(QStringLiteral("ACTIVITES.ENFANT_ticket1 <> 0"),
-                                     QStringLiteral("ACTIVITES.ENFANT_nombre1")));
-        r.conditions =
-            QStringLiteral(" AND (ACTIVITES.TOTAL_ce <> 0 OR ACTIVITES.ENFANT_ticket1 <> 0)");
-        r.participantFilter = false;
-        r.ticketJoin = !extra.isEmpty();
-    } else if (formName == u"frmCinéma" || formName == u"frmCinéma2") {
-        QStringList units, sold;
-        for (const QString& kind : {QStringLiteral("ADULTE_%1%2"), QStringLiteral("ENFANT_%1%2")})
-            for (const QString& n : {QStringLiteral("1"), QStringLiteral("2")}) {
-                const QString ticket =
-                    QStringLiteral("ACTIVITES.") + kind.arg(QStringLiteral("ticket"), n);
-                const QString quantity =
-                    QStringLiteral("ACTIVITES.") + kind.arg(QStringLiteral("nombre"), n);
-                units << unitsWhen(ticket + QStringLiteral(" <> 0"), quantity);
-                sold << ticket + QStringLiteral(" <> 0");
-            }
-        r.units = QStringLiteral("SUM(%1)").arg(units.join(QStringLiteral(" + ")));
-        r.conditions = QStringLiteral(" AND (%1)").arg(sold.join(QStringLiteral(" OR ")));
-        r.participantFilter = false;
-    } else if (formName == u"frmCentreAéré") {
-        r.units = d.nullToZero(QStringLiteral("SUM(ACTIVITES.ENFANT_nombre1)"));
-    } else if (formName == u"frmPiscine") {
-        r.units = QStringLiteral("SUM(%1 + %2)")
-                      .arg(d.nullToZero(QStringLiteral("ACTIVITES.ADULTE_nombre1")),
-                           d.nullToZero(QStringLiteral("ACTIVITES.ENFANT_nombre1")));
-        r.participantFilter = false;
-    } else {
-        r.units = QStringLiteral("COUNT(ACTIVITES.Enr)");
+    switch (count) {
+        case SeasonCount::FirstTwoQuantities:
+            // Each sum on its own: a season without second quantities still counts the first.
+            r.units = QStringLiteral("%1 + %2").arg(
+                d.nullToZero(QStringLiteral("SUM(ACTIVITES.ADULTE_nombre1)")),
+                d.nullToZero(QStringLiteral("SUM(ACTIVITES.ADULTE_nombre2)")));
+            break;
+        case SeasonCount::CouncilOrChildTickets:
+            // Adults count where the council paid, children where a child ticket was sold; the
+            // registration's money once for both.
+            r.units = QStringLiteral("SUM(%1 + %2)")
+                          .arg(unitsWhen(QStringLiteral("ACTIVITES.TOTAL_ce <> 0"),
+                                         QStringLiteral("ACTIVITES.ADULTE_nombre1")),
+                               unitsWhen(QStringLiteral("ACTIVITES.ENFANT_ticket1 <> 0"),
+                                         QStringLiteral("ACTIVITES.ENFANT_nombre1")));
+            r.conditions =
+                QStringLiteral(" AND (ACTIVITES.TOTAL_ce <> 0 OR ACTIVITES.ENFANT_ticket1 <> 0)");
+            r.participantFilter = false;
+            r.ticketJoin = !extra.isEmpty();
+            break;
+        case SeasonCount::SoldTicketKinds: {
+            QStringList units, sold;
+            for (const QString& kind :
+                 {QStringLiteral("ADULTE_%1%2"), QStringLiteral("ENFANT_%1%2")})
+                for (const QString& n : {QStringLiteral("1"), QStringLiteral("2")}) {
+                    const QString ticket =
+                        QStringLiteral("ACTIVITES.") + kind.arg(QStringLiteral("ticket"), n);
+                    const QString quantity =
+                        QStringLiteral("ACTIVITES.") + kind.arg(QStringLiteral("nombre"), n);
+                    units << unitsWhen(ticket + QStringLiteral(" <> 0"), quantity);
+                    sold << ticket + QStringLiteral(" <> 0");
+                }
+            r.units = QStringLiteral("SUM(%1)").arg(units.join(QStringLiteral(" + ")));
+            r.conditions = QStringLiteral(" AND (%1)").arg(sold.join(QStringLiteral(" OR ")));
+            r.participantFilter = false;
+            break;
+        }
+        case SeasonCount::ChildQuantity:
+            r.units = d.nullToZero(QStringLiteral("SUM(ACTIVITES.ENFANT_nombre1)"));
+            break;
+        case SeasonCount::AdultAndChildQuantity:
+            r.units = QStringLiteral("SUM(%1 + %2)")
+                          .arg(d.nullToZero(QStringLiteral("ACTIVITES.ADULTE_nombre1")),
+                               d.nullToZero(QStringLiteral("ACTIVITES.ENFANT_nombre1")));
+            r.participantFilter = false;
+            break;
+        case SeasonCount::Registrations:
+        case SeasonCount::RefundsByClass:
+            r.units = QStringLiteral("COUNT(ACTIVITES.Enr)");
+            break;
     }
     return r;
 }
@@ -122,7 +133,7 @@ bool loadSeasonCeilings(data::Connection& conn, PanelItems& panel, const QString
                         const std::optional<QString>& participantTable, const QString& participant,
                         const QString& ceilingClass, const SqlFragment& extraCondition) {
     RedrawOff redrawOff(panel);
-    const QDate day = dateFromText(date);
+    const QDate day = core::readDate(date);
     if (!day.isValid())
         return false;
 
@@ -135,7 +146,9 @@ bool loadSeasonCeilings(data::Connection& conn, PanelItems& panel, const QString
     const QString season = requireItem(panel, QStringLiteral("ACTIVITE_saison")).text();
 
     const data::Dialect& d = conn.dialect();
-    const CountingRule rule = countingRuleOf(formName, d, extraCondition);
+    const ActivityDescriptor* activity = findActivityByForm(formName);
+    const SeasonCount count = activity ? activity->seasonCount : SeasonCount::Registrations;
+    const CountingRule rule = countingRuleOf(count, d, extraCondition);
     QString conditions = QStringLiteral(
                              "ACTIVITES.ACTIVITE_matricule = ? AND %1 "
                              "AND ACTIVITES.ACTIVITE_annee = ? AND ACTIVITES.ACCORD_etat = 1 "
@@ -144,7 +157,7 @@ bool loadSeasonCeilings(data::Connection& conn, PanelItems& panel, const QString
     QVariantList binds{member, activityCode, numberOf(year), numberOf(registrationKey)};
     conditions += rule.conditions;
 
-    if (formName == u"frmRemboursement") {
+    if (count == SeasonCount::RefundsByClass) {
         if (ceilingClass == u"Enfant" || ceilingClass == u"Adulte") {
             conditions +=
                 QStringLiteral(
@@ -160,9 +173,9 @@ bool loadSeasonCeilings(data::Connection& conn, PanelItems& panel, const QString
     }
     QString from = QStringLiteral("ACTIVITES");
     if (rule.ticketJoin) {
-        // The extra condition may test columns of the ticket product.
-        from += QStringLiteral(
-            " LEFT JOIN BILLETTERIES_tickets ON ACTIVITES.ACTIVITE_id = BILLETTERIES_tickets.Enr");
+        // The extra condition may test columns of the activity's product.
+        from += QStringLiteral(" LEFT JOIN %1 ON ACTIVITES.ACTIVITE_id = %1.Enr")
+                    .arg(activity->productTables.value(0));
         conditions += QStringLiteral(" AND (%1)").arg(extraCondition.sql);
         binds += extraCondition.binds;
     }

@@ -20,13 +20,12 @@ namespace qm::rules {
 // for the season and the year (`ACTIVITE_nombre_saison`, `ACTIVITE_nombre_annee`,
 // `ACTIVITE_participation_saison`, `ACTIVITE_participation_annee`).
 //
-// What counts depends on `formName`: registrations for most sheets, the unit columns for
-// "frmANCV", "frmBilletterie2", "frmCinéma", "frmCinéma2", "frmCentreAéré" and "frmPiscine", and
-// for "frmRemboursement" the refunds of `participant` chosen by the ceiling class. A registration's
-// council money counts once, whichever of its ticket kinds count units. `participantTable`, when
-// given, limits the count to that participant (not for the ticket, cinema and pool sheets);
-// `extraCondition` (a condition on ACTIVITES and BILLETTERIES_tickets columns) is for
-// "frmBilletterie2" only.
+// What counts is the season counting rule of the activity whose sheet is `formName`:
+// registrations, or the unit columns it sells, or for refunds those of `participant` chosen by the
+// ceiling class; a form that names no activity counts registrations. A registration's council
+// money counts once, whichever of its ticket kinds count units. `participantTable`, when given,
+// limits the count to that participant where the rule counts per participant; `extraCondition` (a
+// condition on ACTIVITES and BILLETTERIES_tickets columns) serves the ticket rule only.
 //
 // Answers true when the count ran; false when the date is no date or when the member or the year
 // item is empty after the season step. A missing season writes nothing and is not reported.

@@ -8,6 +8,7 @@
 #include "data/connection.h"
 #include "data/db_error.h"
 #include "data/record.h"
+#include "rules/activity_registry/activity_registry.h"
 #include "rules/db_support.h"
 
 namespace qm::rules {
@@ -169,44 +170,9 @@ QString logoPath(const LicenceSettings& settings, int orientation) {
 }
 
 QStringList activityModuleNames() {
-    return {
-        QStringLiteral("Abonnement"),
-        QStringLiteral("Activités Culturelles"),
-        QStringLiteral("ANCV"),
-        QStringLiteral("BAFA"),
-        QStringLiteral("Billetterie"),
-        QStringLiteral("Billetterie avec Tickets"),
-        QStringLiteral("Billetteries"),
-        QStringLiteral("Bons d'achat"),
-        QStringLiteral("Bricolage"),
-        QStringLiteral("Centre aéré"),
-        QStringLiteral("CESU"),
-        QStringLiteral("Cinéma"),
-        QStringLiteral("Conciergerie"),
-        QStringLiteral("Facturations"),
-        QStringLiteral("Labos photos"),
-        QStringLiteral("Licences sportives"),
-        QStringLiteral("Locations immobilières"),
-        QStringLiteral("Locations de véhicules"),
-        QStringLiteral("Loisirs de courte durée"),
-        QStringLiteral("Médiathèque"),
-        QStringLiteral("Multi-activités"),
-        QStringLiteral("Mutuelles"),
-        QStringLiteral("Partner Jouet"),
-        QStringLiteral("Piscine"),
-        QStringLiteral("Prêts au personnel"),
-        QStringLiteral("Remboursements"),
-        QStringLiteral("Rembt Séjours famille"),
-        QStringLiteral("Rembt Vacances famille"),
-        QStringLiteral("Séjours enfant"),
-        QStringLiteral("Séjours famille"),
-        QStringLiteral("Stages jeunes"),
-        QStringLiteral("Tickets repas"),
-        QStringLiteral("Tourisme"),
-        QStringLiteral("Vacances famille"),
-        QStringLiteral("Vacances jeunes"),
-        QStringLiteral("Voyages"),
-    };
+    QStringList names;
+    for (const ModuleListing& m : activityModules()) names << m.module.name;
+    return names;
 }
 
 double userSettingNumber(const QString& text) {

@@ -95,12 +95,21 @@ QString commaToDot(const QString& text) {
     return result;
 }
 
+// Only digits, separators, the percent and the signs count (the typographic minus of pasted
+// text among them); what is left reads as an amount or is 0.
 Money parseAmountMoney(const QString& text) {
-    return Money::parse(text);
+    QString kept;
+    for (QChar c : text) {
+        if ((c >= u'0' && c <= u'9') || c == u',' || c == u'.' || c == u'%' || c == u'-')
+            kept += c;
+        else if (c == QChar(0x2212))
+            kept += u'-';
+    }
+    return Money::tryParse(kept).value_or(Money());
 }
 
 double parseAmount(const QString& text) {
-    return Money::parse(text).toDouble();
+    return parseAmountMoney(text).toDouble();
 }
 
 QString parseYesNo(const QString& text) {

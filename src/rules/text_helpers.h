@@ -28,7 +28,7 @@ QString sqlDelimiterFor(const QString& typeCode);
 QString commaToDot(const QString& text);
 
 // Reads an amount from free text ("1 234,56 €", "50 %" = 0.5); never fails, 0 when nothing reads.
-// Both go through Money::parse, the one amount reader of the program.
+// Both read what is left through Money::tryParse, the one amount reader of the program.
 double parseAmount(const QString& text);
 core::Money parseAmountMoney(const QString& text);
 

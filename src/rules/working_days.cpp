@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "core/dates.h"
 #include "data/connection.h"
 #include "rules/db_support.h"
 #include "rules/public_holidays.h"
@@ -9,8 +10,8 @@
 namespace qm::rules {
 
 int workingDaysBetween(data::Connection& conn, const QString& from, const QString& to) {
-    const QDate first = dateFromText(from);
-    const QDate last = dateFromText(to);
+    const QDate first = core::readDate(from);
+    const QDate last = core::readDate(to);
     if (!first.isValid() || !last.isValid())
         return 0;
     QSet<QDate> holidays;

@@ -8,6 +8,7 @@
 #include "activity/payment_schedule.h"
 #include "activity/registration_mapping.h"
 #include "activity/stamps.h"
+#include "data/edit_session.h"
 #include "activity/statement_rows.h"
 #include "data/catalogue/catalogue.h"
 #include "rules/text_helpers.h"
@@ -292,11 +293,11 @@ TEST_P(MappingTest, AuditCopyMirrorsTheRegistrationNullsIncluded) {
 TEST_P(MappingTest, StampsCountSecondsAndModifications) {
     data::Record row(*data::Catalogue::instance().table("ACTIVITES"));
     const QDateTime start(QDate(2024, 3, 15), QTime(11, 0));
-    StampRecord(row, {kModify, start, 0, 200}, {"U", "P"}, start.addSecs(30));
+    data::StampRecord(row, {true, start, 0, 200}, {"U", "P"}, start.addSecs(30));
     EXPECT_EQ(row.value("Modifie_nombre").toInt(), 1);
     EXPECT_EQ(row.value("Modifie_temps").toInt(), 230);
     EXPECT_TRUE(row.isNull("Cree_le"));
-    StampRecord(row, {kDuplicate, start, 0, 0}, {"U", "P"}, start.addSecs(-5));
+    data::StampRecord(row, {false, start, 0, 0}, {"U", "P"}, start.addSecs(-5));
     EXPECT_EQ(row.value("Modifie_temps").toInt(), 0);
     EXPECT_EQ(row.value("Cree_le").toDateTime(), start);
 }

@@ -228,7 +228,7 @@ TEST_P(RegistrationSaveTest, ModificationIsStampedAndAnotherWorkstationsChangeIs
     const QStringList before = lineDump(enr);
     r = editor.save(request(stale));
     EXPECT_FALSE(r.saved);
-    EXPECT_TRUE(r.message.contains("modifiée sur un autre poste")) << qPrintable(r.message);
+    EXPECT_TRUE(r.message.contains("modifié sur un autre poste")) << qPrintable(r.message);
     EXPECT_TRUE(editor.isEditing());
     EXPECT_EQ(scalar("SELECT TOTAL_famille FROM ACTIVITES WHERE Enr = ?", {enr}).toLongLong(),
               euros(1600).raw());
@@ -293,6 +293,46 @@ TEST_P(RegistrationSaveTest, SecondWorkstationIsRefusedUntilTheFirstLetsGo) {
     mine.cancel();
     EXPECT_TRUE(theirs.beginModify(enr));
     EXPECT_EQ(otherServices.message.count(), 1);
+}
+
+TEST_P(RegistrationSaveTest, WorkstationWithALongNameSavesAndModifiesWithItsNameCut) {
+    const QString user = QString(60, QChar(u'é'));
+    const QString station = QStringLiteral("POSTE-") + QString(60, QLatin1Char('X'));
+    auto longConn = db.openAnother({user, station});
+    core::FakeServices longServices;
+    DatabaseSharedRules longRules(*longConn, &longServices.macros);
+    ActivityContext longCtx{*longConn, longServices.services(), accounting, longRules,
+                            ctx->settings};
+    // The sheet's hooks, on that workstation's connection.
+    auto onLongConn = [&](TestSheet& sheet) {
+        RegistrationSaveRequest req = request(sheet);
+        req.writeChildren = [&](qint64 enr) {
+            SaveParticipantRows(*longConn, enr, sheet.registration);
+        };
+        return req;
+    };
+    TestSheet sheet;
+    enter(sheet);
+    RegistrationEditor editor(longCtx);
+    editor.beginNew();
+    RegistrationSaveResult r = editor.save(onLongConn(sheet));
+    ASSERT_TRUE(r.saved) << qPrintable(r.message);
+    const qint64 enr = r.enr;
+
+    ASSERT_TRUE(editor.beginModify(enr));
+    TestSheet edit;
+    show(edit, enr);
+    r = editor.save(onLongConn(edit));
+    ASSERT_TRUE(r.saved) << qPrintable(r.message);
+
+    const auto row =
+        data::Record::load(db.conn(), *data::Catalogue::instance().table("ACTIVITES"), enr);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->value("Cree_par").toString(), user.left(50));
+    EXPECT_EQ(row->value("Cree_poste").toString(), station.left(50));
+    EXPECT_EQ(row->value("Modifie_par").toString(), user.left(50));
+    EXPECT_EQ(row->value("Modifie_poste").toString(), station.left(50));
+    EXPECT_EQ(row->value("Modifie_nombre").toInt(), 1);
 }
 
 TEST_P(RegistrationSaveTest, AmountThatDoesNotReadIsRefusedBeforeAnythingIsWritten) {

@@ -133,9 +133,10 @@ TEST_P(SeasonChecksTest, SeasonSheetRefusesWithItsMessages) {
         sheet.setValue("SAISON_date_fin", c.end);
         sheet.setValue("SAISON_annee", c.year);
         sheet.setValue("SAISON_saison", c.label);
-        const SeasonCheck check = CheckSeasonSheet(sheet, QDate(2024, 3, 15));
-        EXPECT_EQ(check.message, c.message) << c.year << " " << c.end;
-        EXPECT_EQ(check.key, c.key);
+        const core::CheckFailure failure =
+            CheckSeasonSheet(sheet, QDate(2024, 3, 15)).value_or(core::CheckFailure{});
+        EXPECT_EQ(failure.message, c.message) << c.year << " " << c.end;
+        EXPECT_EQ(failure.focusKey, c.key);
     }
 }
 

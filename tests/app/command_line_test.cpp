@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 using qm::app::CommandLine;
 using qm::app::CommandLineDefaults;
@@ -104,4 +106,63 @@ TEST(CommandLine, DefaultFolderIsTheDesktopDataFolder) {
     const CommandLine cl = parseCommandLine({});
     EXPECT_FALSE(cl.dataFolder.isEmpty());
     EXPECT_TRUE(QDir::isAbsolutePath(cl.dataFolder));
+}
+
+// Which settings files a start on a data folder reads.
+TEST(CommandLine, DataFolderOwnSettingsFilesAreUsedWhenItHoldsThem) {
+    QTemporaryDir dir;
+    const QDir root(dir.path());
+    root.mkpath(QStringLiteral("demo"));
+    root.mkpath(QStringLiteral("vide"));
+    root.mkpath(QStringLiteral("etc"));
+    for (const char* name : {"demo/utilisateurs.ini", "demo/installation.ini", "etc/admin.ini"}) {
+        QFile f(root.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString demo = root.filePath(QStringLiteral("demo"));
+    const QString empty = root.filePath(QStringLiteral("vide"));
+    const QString desktopUsers = root.filePath(QStringLiteral("config/utilisateurs.ini"));
+    const QString adminFile = root.filePath(QStringLiteral("etc/admin.ini"));
+    const QString noAdminFile = root.filePath(QStringLiteral("etc/absent.ini"));
+
+    const struct {
+        const char* name;
+        QString folder;
+        QString installationDefault;
+        QString environmentUsers;
+        QString users;
+        QString installation;
+    } cases[] = {
+        {"folder files",
+         demo,
+         noAdminFile,
+         {},
+         demo + "/utilisateurs.ini",
+         demo + "/installation.ini"},
+        {"folder without files", empty, noAdminFile, {}, desktopUsers, noAdminFile},
+        {"the administrator's file wins",
+         demo,
+         adminFile,
+         {},
+         demo + "/utilisateurs.ini",
+         adminFile},
+        {"the environment wins", demo, noAdminFile, root.filePath("autre.ini"),
+         root.filePath("autre.ini"), demo + "/installation.ini"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment env;
+        if (!c.environmentUsers.isEmpty())
+            env.insert(QStringLiteral("QUILMERA_USER_SETTINGS"), c.environmentUsers);
+        const qm::app::SettingsFiles files = qm::app::settingsFilesFor(
+            parseCommandLine({c.folder}).target(), {desktopUsers, c.installationDefault}, env);
+        EXPECT_EQ(files.userSettings.toStdString(), c.users.toStdString());
+        EXPECT_EQ(files.installation.toStdString(), c.installation.toStdString());
+    }
+    // A server has no folder of its own.
+    const qm::app::SettingsFiles server = qm::app::settingsFilesFor(
+        parseCommandLine({QStringLiteral("postgresql://serveur/quilmera")}).target(),
+        {desktopUsers, noAdminFile}, QProcessEnvironment());
+    EXPECT_EQ(server.userSettings, desktopUsers);
+    EXPECT_EQ(server.installation, noAdminFile);
 }

@@ -37,6 +37,8 @@ TEST(WindowsDispatch, WindowListNumbersAfterTheHomePage) {
     for (int i = 0; i < 11; ++i) forms.append({1001 + i, QStringLiteral("Fenêtre %1").arg(i)});
     forms.insert(3, {0, QStringLiteral("Sans identifiant")});
     forms.insert(5, {1200, QString()});
+    // A page is no window, however it was opened.
+    forms.insert(6, {4500, QStringLiteral("Paramétrage")});
     const QList<WindowListEntry> list = windowListEntries(QStringLiteral("Quilmera"), 1003, forms);
     ASSERT_EQ(list.size(), 12);
     EXPECT_EQ(list.first().caption, QStringLiteral("  1 Accueil Quilmera"));

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include "app/lua_macro_host.h"
 #include "app/quit_protocol.h"
@@ -76,8 +77,78 @@ TEST_F(WindowsMacros, QuitOffersToSaveTheEditedMacros) {
     w.ActiveApplication({}, QStringLiteral("ID_Quitter"));
     ASSERT_EQ(s.messages.count(), 2);
     EXPECT_EQ(s.messages.requests().at(1).text,
-              QStringLiteral("Voulez-vous enregistrer les modifications du Projet VBA ?"));
+              QStringLiteral("Voulez-vous enregistrer les modifications des macros ?"));
+    EXPECT_EQ(s.messages.requests().at(1).title, QStringLiteral("Éditeur de macros"));
     EXPECT_EQ(s.messages.requests().at(1).defaultAnswer, MsgAnswer::No);
     EXPECT_TRUE(w.hasQuit());
     EXPECT_TRUE(QFile::exists(path));
+}
+
+// Typed with the keyboard at the end of the text.
+void typeAtEnd(QPlainTextEdit* editor, const QString& text) {
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n'))
+            QTest::keyClick(editor, Qt::Key_Return);
+        else
+            QTest::keyClicks(editor, QString(c));
+    }
+}
+
+TEST_F(WindowsMacros, EmptyProjectOpensOnItsThreeModules) {
+    MacroEditor editor(s.context, s.messages);
+    const QString text = editor.editor()->toPlainText();
+    for (const char* module : {"Fonctions = {}", "Formules = {}", "Personnel = {}"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(module))) << module;
+    EXPECT_FALSE(editor.isModified()) << "nothing to save before the user types";
+    EXPECT_TRUE(editor.checkSyntax());
+
+    // Typed as the user does: a mistake reads in French with its line.
+    typeAtEnd(editor.editor(), QStringLiteral("\nfunction Fonctions.Total(a\n"));
+    EXPECT_TRUE(editor.isModified());
+    EXPECT_FALSE(editor.save());
+    const int lines = editor.editor()->document()->blockCount();
+    EXPECT_EQ(editor.resultLabel()->text().toStdString(),
+              QStringLiteral("Ligne %1 : « ) » attendu près de la fin du texte")
+                  .arg(lines)
+                  .toStdString());
+    EXPECT_EQ(editor.editor()->textCursor().blockNumber() + 1, lines) << "the cursor on that line";
+}
+
+TEST_F(WindowsMacros, ClosingAsksAboutUnsavedMacros) {
+    MacroEditor editor(s.context, s.messages);
+    editor.show();
+    typeAtEnd(editor.editor(), QStringLiteral("\nfunction Fonctions.Un() return 1 end\n"));
+
+    // "Annuler": the editor stays open with its text.
+    s.messages.answer(MsgAnswer::Cancel);
+    EXPECT_FALSE(editor.close());
+    ASSERT_EQ(s.messages.count(), 1);
+    EXPECT_EQ(s.messages.requests().back().text, MacroEditor::saveQuestion());
+    EXPECT_EQ(s.messages.requests().back().kind, qm::core::MsgKind::YesNoCancel);
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_TRUE(editor.isModified());
+
+    // "Non": the changes go; opened again, the editor shows the project as saved.
+    s.messages.answer(MsgAnswer::No);
+    EXPECT_TRUE(editor.close());
+    EXPECT_FALSE(editor.isModified());
+    EXPECT_FALSE(editor.editor()->toPlainText().contains(QStringLiteral("Fonctions.Un")));
+    EXPECT_FALSE(QFile::exists(path));
+
+    // "Oui": saved, then closed.
+    editor.show();
+    typeAtEnd(editor.editor(), QStringLiteral("\nfunction Fonctions.Deux() return 2 end\n"));
+    s.messages.answer(MsgAnswer::Yes);
+    EXPECT_TRUE(editor.close());
+    EXPECT_TRUE(QFile::exists(path));
+    ASSERT_EQ(host.procedures().size(), 1);
+    EXPECT_EQ(host.procedures().first().name, QStringLiteral("Deux"));
+
+    // Nothing changed: no question.
+    editor.show();
+    const int asked = s.messages.count();
+    EXPECT_TRUE(editor.close());
+    EXPECT_EQ(s.messages.count(), asked);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QSet>
 #include <deque>
@@ -10,8 +11,10 @@
 #include "app/options_sheet.h"
 #include "app/secret_store.h"
 #include "app/windows/options_window.h"
+#include "app/windows/small_dialogs.h"
 #include "data/connection.h"
 #include "data/password_hash.h"
+#include "ui/model/dates/sheet_date_items.h"
 #include "windows_test_session.h"
 
 using namespace qm::app;
@@ -228,4 +231,53 @@ TEST_F(WindowsOptions, AccountingOnlyUserKeepsNoModuleSwitches) {
     EXPECT_FALSE(s.userSettings->contains(kActivitesSection, QStringLiteral("Cinéma")));
     EXPECT_EQ(s.userSettings->value(kActivitesSection, QStringLiteral("Billetterie")),
               QStringLiteral("-1"));
+}
+
+// On a 1366 × 768 screen with a desktop panel, the window and its title bar stay on screen
+// whatever the main window's height, and the sheet scrolls inside.
+TEST_F(WindowsOptions, FitsASmallScreen) {
+    const QRect screen(0, 0, 1366, 768 - 40);
+    OptionsWindow window(s.context, s.messages);
+    window.sheet().expandGroups(true);
+    fitOnScreen(&window, QSize(640, 900), screen);
+    EXPECT_LE(window.height() + 36, screen.height());
+    EXPECT_GE(window.y(), 32) << "room for the title bar";
+    EXPECT_TRUE(screen.contains(window.geometry()));
+    EXPECT_GT(window.height(), 600) << "as tall as the screen allows";
+    window.show();
+    qApp->processEvents();
+    const QDir captures(QString::fromStdString(::testing::TempDir()));
+    captures.mkpath(QStringLiteral("quilmera-captures"));
+    EXPECT_TRUE(window.grab().save(
+        captures.filePath(QStringLiteral("quilmera-captures/options-1366x768.png"))));
+
+    AboutDialog about;
+    fitOnScreen(&about, about.sizeHint(), screen);
+    EXPECT_TRUE(screen.contains(about.geometry()));
+    EXPECT_GT(about.width(), about.fontMetrics().horizontalAdvance(about.windowTitle()) + 100)
+        << "the title is not cut";
+    about.show();
+    qApp->processEvents();
+    EXPECT_TRUE(
+        about.grab().save(captures.filePath(QStringLiteral("quilmera-captures/about.png"))));
+}
+
+// The choice between the day picker and typed dates follows the user's "Calendrier2": read
+// when the main window opens, set again at once by the save of the options.
+TEST_F(WindowsOptions, CalendarPreferenceIsReadAtStartAndFollowsTheSave) {
+    EXPECT_FALSE(qm::ui::sheetDatesTypedOnly());
+    s.userSettings->setValue(kErgonomieSection, QStringLiteral("Calendrier2"),
+                             QStringLiteral("-1"));
+    ASSERT_TRUE(s.userSettings->sync());
+    s.open();
+    EXPECT_TRUE(qm::ui::sheetDatesTypedOnly());
+
+    OptionsWindow window(s.context, s.messages);
+    qm::ui::Panel& p = window.sheet().panel();
+    EXPECT_TRUE(p.isChecked(QStringLiteral("ERGONOMIE_calendrier2")));
+    p.setChecked(QStringLiteral("ERGONOMIE_calendrier2"), false, qm::ui::Origin::User);
+    ASSERT_TRUE(window.save());
+    EXPECT_FALSE(qm::ui::sheetDatesTypedOnly());
+    EXPECT_EQ(s.userSettings->value(kErgonomieSection, QStringLiteral("Calendrier2")),
+              QStringLiteral("0"));
 }

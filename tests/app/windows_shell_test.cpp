@@ -7,20 +7,26 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTest>
+#include <QTextBrowser>
+#include <QToolBar>
 #include <QTreeWidget>
 
+#include "app/database_maintenance.h"
 #include "app/dispatch.h"
 #include "app/quit_protocol.h"
 #include "app/windows/explorer.h"
 #include "app/windows/login_window.h"
 #include "app/windows/main_window.h"
 #include "app/windows/pages.h"
+#include "app/windows/small_dialogs.h"
 #include "core/services/navigator.h"
 #include "data/connection.h"
 #include "data/instance_lock.h"
 #include "data/schema/program_version.h"
 #include "data/schema/upgrade.h"
 #include "ui/model/frame/sheet_base.h"
+#include "ui/widgets/panel_view/panel_view.h"
 #include "ui/widgets/status_bar.h"
 #include "windows_test_session.h"
 
@@ -203,6 +209,58 @@ TEST(WindowsExplorer, OpensEachGroupAndSavesScreenshots) {
     // Each group's page was opened once and stays loaded.
     EXPECT_EQ(w.loadedForms().size(), 4);
     EXPECT_EQ(w.loadedForms().first(), (FormSlot{1, {}}));
+}
+
+TEST(WindowsExplorer, ATourKeepsTheBandStillAndCountsWindowsOnly) {
+    ShellSession s;
+    ASSERT_TRUE(s.login(QStringLiteral("admin")));
+    FormRegistry registry;
+    RecordingForm* ticketing = nullptr;
+    addRecordingForm(registry, {1009, {}}, QStringLiteral("Billetterie"), &ticketing);
+    MainWindow& w = s.open(&registry);
+    w.resize(1024, 700);
+    w.show();
+    settle();
+    auto* band = w.findChild<QToolBar*>(QStringLiteral("commandBand"));
+    ASSERT_TRUE(band);
+    const int bandHeight = band->height();
+    const QPoint explorerAt = w.explorer()->mapTo(&w, QPoint(0, 0));
+
+    // Every item of every group, pages, windows and items without a window alike.
+    int visited = 0;
+    for (const QString& key : w.explorer()->groupKeys())
+        for (const auto& [text, id] : w.explorer()->itemsOf(key)) {
+            w.ActiveApplication(id);
+            settle();
+            ++visited;
+            EXPECT_EQ(band->height(), bandHeight) << qPrintable(text);
+            EXPECT_EQ(w.explorer()->mapTo(&w, QPoint(0, 0)), explorerAt) << qPrintable(text);
+        }
+    EXPECT_GT(visited, 20);
+    ASSERT_TRUE(ticketing);
+    EXPECT_EQ(w.statusBarWidget()->model().openModules(), 0)
+        << "the windows count themselves; pages and missing windows are none";
+    qm::ui::PanelItem* list = w.menuBand().item(QStringLiteral("ID_Fenetre"));
+    w.menuBand().userOpenMenu(list);
+    QStringList captions;
+    for (qm::ui::PanelItem* entry : list->subItems()) captions << entry->caption();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("  1 Accueil Quilmera"),
+                                     QStringLiteral("  2 Billetterie")}));
+
+    // A window that changes its commands by itself (its list double-clicked, its answer to the
+    // quit) is followed by the band at once.
+    w.ActiveApplication(1009);
+    s.context.commands->enableItems({QStringLiteral("ID_Annuler")}, true);
+    EXPECT_TRUE(w.commandBand().item(QStringLiteral("ID_Annuler"))->isVisible());
+    s.context.commands->enableItems({QStringLiteral("ID_Annuler")}, false);
+    EXPECT_FALSE(w.commandBand().item(QStringLiteral("ID_Annuler"))->isVisible());
+
+    // The line counters are the list's of the page shown: another page clears them.
+    const qm::ui::ListCounts counts{3, 1, 2};
+    w.statusBarWidget()->model().showRecordCount(&counts);
+    ASSERT_TRUE(w.statusBarWidget()->model().line().visible);
+    w.ActiveApplication(1);
+    EXPECT_FALSE(w.statusBarWidget()->model().line().visible);
 }
 
 TEST(WindowsDispatcher, RoutesRecordCommandsToTheSelectedForm) {
@@ -451,6 +509,114 @@ TEST(WindowsPages, TilesNavigateAndQuitGoesThroughTheDispatcher) {
     EXPECT_FALSE(w.hasQuit());
 }
 
+// The pointer moved over a widget, as the window system reports it.
+void pointTo(QWidget* widget, const QPoint& at) {
+    QWidget* window = widget->window();
+    QTest::mouseMove(window->windowHandle(), widget->mapTo(window, at));
+    settle();
+}
+
+// An RTF file as a word processor writes it: accents as escapes, bold and italic runs.
+void writeRtf(const QString& path, const QByteArray& body) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\n\\f0\\fs22 " +
+            body + "\\par\n}\n");
+}
+
+TEST(WindowsPages, ModulesPageShowsTheDescriptionUnderThePointer) {
+    ShellSession s;
+    ASSERT_TRUE(s.login(QStringLiteral("admin")));
+    const QString rtf = s.folder.file(QStringLiteral("descriptions"));
+    ASSERT_TRUE(QDir().mkpath(rtf));
+    writeRtf(QDir(rtf).filePath(QStringLiteral("Billetterie.rtf")),
+             "{\\b Billetterie} : vente de places de spectacle \\'e0 tarif r\\'e9duit.\\par "
+             "{\\i Les places sont num\\'e9rot\\'e9es.}");
+    writeRtf(QDir(rtf).filePath(QString::fromUtf8("Modèle.rtf")), "Description du module.");
+    MainWindow& w = s.open();
+    s.context.settings.set(QStringLiteral("RTF"), rtf);
+    w.show();
+    w.ActiveApplication(1000);
+    settle();
+    auto* page = qobject_cast<PageForm*>(w.hostedForm({1000, {}})->sheet);
+    ASSERT_TRUE(page);
+    QTextBrowser* box = page->descriptionBox();
+    ASSERT_TRUE(box);
+    auto* view = page->widget()->findChild<qm::ui::PanelView*>(QStringLiteral("pagePanel"));
+    ASSERT_TRUE(view);
+
+    // The pointer onto " Billetterie".
+    qm::ui::PanelItem* ticketing = page->panel().item(QStringLiteral("1009"));
+    ASSERT_TRUE(ticketing->isVisible());
+    pointTo(view->viewport(), view->captionRect(ticketing).center());
+    EXPECT_EQ(page->descriptionFile(), QDir(rtf).filePath(QStringLiteral("Billetterie.rtf")));
+    EXPECT_TRUE(box->toPlainText().contains(
+        QStringLiteral("Billetterie : vente de places de spectacle à tarif réduit.")))
+        << qPrintable(box->toPlainText());
+    EXPECT_TRUE(box->toHtml().contains(QStringLiteral("font-weight:700")));
+    EXPECT_TRUE(w.grab().save(QDir(captureFolder()).filePath(QStringLiteral("modules.png"))));
+
+    // A module without a description shows none; a double click makes it from the model file
+    // and opens it.
+    QStringList opened;
+    page->setFileOpener([&](const QString& path) {
+        opened << path;
+        return true;
+    });
+    qm::ui::PanelItem* close = page->panel().item(QStringLiteral("1"));
+    pointTo(view->viewport(), view->captionRect(close).center());
+    const QString closeFile = QDir(rtf).filePath(QStringLiteral("Fermer.rtf"));
+    EXPECT_EQ(page->descriptionFile(), closeFile);
+    EXPECT_TRUE(box->toPlainText().trimmed().isEmpty());
+    QTest::mouseDClick(box->viewport(), Qt::LeftButton);
+    EXPECT_EQ(opened, QStringList{closeFile});
+    EXPECT_TRUE(QFile::exists(closeFile));
+
+    // Without the model file there is nothing to open.
+    QFile::remove(QDir(rtf).filePath(QString::fromUtf8("Modèle.rtf")));
+    page->showDescription(page->panel().item(QStringLiteral("1016")));
+    EXPECT_FALSE(page->editDescription());
+    EXPECT_EQ(opened.size(), 1);
+}
+
+TEST(WindowsPages, HomePageNamesBothWordProcessors) {
+    ShellSession s;
+    ASSERT_TRUE(s.login(QStringLiteral("admin")));
+    MainWindow& w = s.open();
+    auto* home = qobject_cast<PageForm*>(w.hostedForm({1, {}})->sheet);
+    ASSERT_TRUE(home);
+    QStringList captions;
+    for (qm::ui::PanelItem* item : home->panel().items()) captions << item->caption();
+    const QString all = captions.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("modèles personnalisés Word ou LibreOffice.")));
+    EXPECT_FALSE(all.contains(QStringLiteral("Microsoft")));
+}
+
+TEST(WindowsTools, BackupAsksForItsFolderAndReportsSuccessAsInformation) {
+    ShellSession s;
+    ASSERT_TRUE(s.login(QStringLiteral("admin")));
+    s.open();
+    ASSERT_TRUE(s.start.instanceLock);
+    DatabaseMaintenance maintenance(s.start.connection, *s.start.instanceLock);
+    BackupDialog dialog(s.context, maintenance, false);
+
+    // "Sauvegarder" without a folder says so and does nothing.
+    dialog.run();
+    ASSERT_EQ(s.messages.count(), 1);
+    EXPECT_EQ(s.messages.lastText(), QStringLiteral("Indiquez le dossier de la sauvegarde."));
+    EXPECT_FALSE(s.messages.requests().back().success);
+
+    const QString target = s.folder.file(QStringLiteral("sauvegardes"));
+    ASSERT_TRUE(QDir().mkpath(target));
+    QTest::keyClicks(dialog.folderEdit(), target);
+    dialog.run();
+    ASSERT_EQ(s.messages.count(), 2);
+    EXPECT_TRUE(s.messages.lastText().startsWith(QStringLiteral("La sauvegarde des données")))
+        << qPrintable(s.messages.lastText());
+    EXPECT_TRUE(s.messages.requests().back().success) << "a report of work done";
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
 TEST(WindowsTools, CompactionRunsForAdministratorsOnly) {
     {
         ShellSession s;
@@ -471,8 +637,9 @@ TEST(WindowsTools, CompactionRunsForAdministratorsOnly) {
                                                         "terminé !")))
         << qPrintable(s.messages.lastText());
     EXPECT_EQ(s.messages.requests().back().title, QStringLiteral("Bases de données Quilmera"));
-    // The run goes on over the connection opened again.
-    EXPECT_NE(s.start.connection.get(), before);
+    EXPECT_TRUE(s.messages.requests().back().success) << "a report of work done";
+    // The files are compacted in place: the run goes on over the same connection.
+    EXPECT_EQ(s.start.connection.get(), before);
     EXPECT_EQ(s.context.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM OD")).toInt(), 8);
 }
 

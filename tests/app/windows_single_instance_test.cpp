@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QUuid>
 
 using qm::app::windows::SingleInstance;
@@ -14,6 +15,11 @@ TEST(WindowsSingleInstance, ASecondStartBringsTheFirstForward) {
     SingleInstance first(place);
     EXPECT_FALSE(first.activateRunning()) << "nobody runs yet";
     ASSERT_TRUE(first.listen());
+    // Only this desktop user may ask.
+    const QFile::Permissions others =
+        QFileInfo(first.socketPath()).permissions() &
+        (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther);
+    EXPECT_EQ(others, QFile::Permissions());
     int activations = 0;
     QObject::connect(&first, &SingleInstance::activationRequested, [&] { ++activations; });
 
@@ -45,4 +51,16 @@ TEST(WindowsSingleInstance, ASocketLeftByAnEndedProgramIsTakenOver) {
     SingleInstance next(place);
     EXPECT_FALSE(next.activateRunning());
     EXPECT_TRUE(next.listen());
+}
+
+TEST(WindowsSingleInstance, TheNextStartListensOnceTheFirstHasEnded) {
+    const QString place = QStringLiteral("/tmp/donnees-") + QUuid::createUuid().toString();
+    {
+        SingleInstance first(place);
+        ASSERT_TRUE(first.listen());
+    }
+    SingleInstance next(place);
+    EXPECT_FALSE(next.activateRunning());
+    ASSERT_TRUE(next.listen());
+    EXPECT_TRUE(next.isListening());
 }

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTableWidget>
+#include <QTest>
 
 #include "app/login.h"
 #include "app/options_sheet.h"
 #include "app/users.h"
 #include "app/windows/users_window.h"
 #include "data/connection.h"
+#include "ui/widgets/panel_view/panel_delegate.h"
+#include "ui/widgets/panel_view/panel_view.h"
 #include "windows_test_session.h"
 
 using namespace qm::app;
@@ -117,4 +122,77 @@ TEST_F(WindowsUsers, DeletionAsksFirstAndSparesTheLoggedInUser) {
     window.deleteSelected();
     EXPECT_EQ(userCount(), 5);
     EXPECT_EQ(window.table()->rowCount(), 5);
+}
+
+TEST_F(WindowsUsers, SheetIsTypedFieldToFieldAndSavedWithCtrlS) {
+    UserAdmin admin(s.context.conn(), s.messages, s.context.user);
+    UserSheetDialog sheet(admin, 0, s.context.user.level);
+    qm::ui::Panel& p = sheet.panel();
+    qm::ui::PanelView* view = sheet.view();
+    sheet.show();
+    QApplication::setActiveWindow(&sheet);
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    };
+    const auto editor = [view] { return qobject_cast<QLineEdit*>(view->activeEditor()); };
+    const auto edited = [view] { return view->panelDelegate()->editedItem(); };
+    chooseLevel(p, QStringLiteral("Animateur"));
+
+    ASSERT_TRUE(view->editItem(p.item(QStringLiteral("UTIL_code"))));
+    QTest::keyClicks(editor(), QStringLiteral("NOUV"));
+    QTest::keyClick(editor(), Qt::Key_Tab);
+    settle();
+    ASSERT_EQ(edited(), p.item(QStringLiteral("UTIL_login"))) << "Tab stays in the sheet";
+    // The login keeps what its column keeps: the keys beyond 20 characters are refused, so the
+    // login shown is the login saved.
+    QTest::keyClicks(editor(), QStringLiteral("responsable.billetterie"));
+    EXPECT_EQ(editor()->text(), QStringLiteral("responsable.billette"));
+    QTest::keyClick(editor(), Qt::Key_Tab);
+    settle();
+    QTest::keyClicks(editor(), QStringLiteral("Nouvel agent"));
+    ASSERT_TRUE(view->editItem(p.item(QStringLiteral("UTIL_pwd"))));
+    QTest::keyClicks(editor(), QStringLiteral("motdepasse"));
+    QTest::keyClick(editor(), Qt::Key_Tab);
+    settle();
+    ASSERT_EQ(edited(), p.item(QStringLiteral("pwd")));
+    QTest::keyClicks(editor(), QStringLiteral("motdepasse"));
+
+    // Ctrl+S in the last field: what is being typed is part of what is saved.
+    QTest::keyClick(editor(), Qt::Key_S, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(sheet.result(), QDialog::Accepted) << qPrintable(s.messages.lastText());
+    EXPECT_EQ(userCount(), 7);
+    const LoginResult r = checkLogin(s.context.conn(), QStringLiteral("responsable.billette"),
+                                     QStringLiteral("motdepasse"));
+    EXPECT_TRUE(r.accepted);
+    EXPECT_EQ(r.user.name, QStringLiteral("Nouvel agent"));
+}
+
+TEST_F(WindowsUsers, TextsTheColumnsCannotKeepAreRefusedNotCut) {
+    UserAdmin admin(s.context.conn(), s.messages, s.context.user);
+    struct Case {
+        QString code;
+        QString login;
+        QString name;
+        QString message;
+        QString key;
+    } cases[] = {
+        {"NOUV", "responsable.billetterie", "Agent",
+         QStringLiteral("Le Nom de login ne peut pas dépasser 20 caractères !"), "UTIL_login"},
+        {"NOUVEAU", "nouveau", "Agent",
+         QStringLiteral("Le Code utilisateur ne peut pas dépasser 5 caractères !"), "UTIL_code"},
+        {"NOUV", QStringLiteral("adm") + QChar(0) + "in", "Agent",
+         QStringLiteral("Le Nom de login contient un caractère non autorisé !"), "UTIL_login"},
+    };
+    for (const Case& c : cases) {
+        UserSheet sheet = admin.newUser();
+        sheet.code = c.code;
+        sheet.login = c.login;
+        sheet.name = c.name;
+        sheet.level = 2;
+        const SheetCheck check = admin.save(sheet);
+        EXPECT_EQ(check.message, c.message);
+        EXPECT_EQ(check.key, c.key);
+    }
+    EXPECT_EQ(userCount(), 6);
 }

@@ -28,22 +28,57 @@ TEST(Dates, TypedDates) {
         {"00/01/2024", QDate()},
         {"15/13/2024", QDate()},
         {"31022024", QDate()},
-        {"15/03", QDate()},
+        {"15/03", QDate()},  // no reference day
         {"15/03/2024/1", QDate()},
         {"15/03/224", QDate()},
         {"1503202", QDate()},
-        {"2024-03-15", QDate()},
         {"a5/03/2024", QDate()},
         {"", QDate()},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(parseFrenchDate(QString::fromUtf8(c.text)), c.expected) << c.text;
+        EXPECT_EQ(readDate(QString::fromUtf8(c.text)), c.expected) << c.text;
+}
+
+// The texts that the sheets, the rules, the record layer, the lists and the date items each read
+// their own way before there was one reader: every place now gets the same day.
+TEST(Dates, OneReaderForEveryForm) {
+    const QDate today(2024, 6, 10);
+    struct Case {
+        QVariant value;
+        QDate expected;          // without a reference day
+        QDate expectedWithToday;  // with `today`
+    };
+    const QDate mid(2024, 3, 15);
+    const Case cases[] = {
+        {QStringLiteral("2024-03-15"), mid, mid},           // stored form
+        {QStringLiteral("2024-03-15 10:30:00"), mid, mid},  // start of a stored date-time
+        {QStringLiteral("2024-03-15T10:30:00"), mid, mid},
+        {QStringLiteral("15-03-2024"), mid, mid},  // French order, other separators
+        {QStringLiteral("15.03.24"), mid, mid},
+        {QStringLiteral("150324"), mid, mid},
+        {QStringLiteral("15/03"), QDate(), mid},  // day and month in the year of today
+        {QStringLiteral("29/02"), QDate(), QDate(2024, 2, 29)},
+        {QStringLiteral("30/02"), QDate(), QDate()},
+        {QVariant(mid), mid, mid},
+        {QVariant(QDateTime(mid, QTime(23, 59))), mid, mid},
+        {QVariant(), QDate(), QDate()},
+        {QStringLiteral("2024-03-15x"), QDate(), QDate()},
+        {QStringLiteral("2024-02-30"), QDate(), QDate()},
+        {QStringLiteral("2024/03/15"), QDate(), QDate()},
+        {QStringLiteral("15-03"), QDate(), mid},
+        {QStringLiteral("15/3/2024 10:30"), QDate(), QDate()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(readDate(c.value), c.expected) << c.value.toString().toStdString();
+        EXPECT_EQ(readDate(c.value, today), c.expectedWithToday)
+            << c.value.toString().toStdString();
+    }
 }
 
 TEST(Dates, FrenchAndIsoTextsRoundTrip) {
     const QDate d(2024, 3, 5);
     EXPECT_EQ(formatFrenchDate(d), QStringLiteral("05/03/2024"));
-    EXPECT_EQ(parseFrenchDate(formatFrenchDate(d)), d);
+    EXPECT_EQ(readDate(formatFrenchDate(d)), d);
     EXPECT_EQ(formatFrenchDate(QDate()), QString());
 
     EXPECT_EQ(toIsoDate(d), QStringLiteral("2024-03-05"));

@@ -16,20 +16,22 @@ const QString kNnbsp(QChar(0x202F));
 
 struct ParseCase {
     const char* text;  // UTF-8
-    std::int64_t raw;  // expected ten-thousandths; the reading gives 0 when `reads` is false
+    std::int64_t raw;  // expected ten-thousandths when `reads`
     bool reads;
 };
 
 class MoneyParse : public testing::TestWithParam<ParseCase> {};
 
-TEST_P(MoneyParse, ReadsLikeTheAmountReader) {
+TEST_P(MoneyParse, ReadsTheWholeTextOrRefusesIt) {
     const ParseCase& c = GetParam();
     const QString text = QString::fromUtf8(c.text);
-    EXPECT_EQ(Money::parse(text).raw(), c.reads ? c.raw : 0) << c.text;
     const std::optional<Money> tried = Money::tryParse(text);
     ASSERT_EQ(tried.has_value(), c.reads) << c.text;
-    if (tried) {
+    if (c.reads) {
         EXPECT_EQ(tried->raw(), c.raw) << c.text;
+        EXPECT_EQ(Money::parse(text).raw(), c.raw) << c.text;
+    } else {
+        EXPECT_THROW(Money::parse(text), qm::core::AmountError) << c.text;
     }
 }
 
@@ -42,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"12.5", 125000, true}, ParseCase{"12,5", 125000, true},
         ParseCase{"2 345,67", 23456700, true}, ParseCase{"1\u202f234,56", 12345600, true},
         ParseCase{"1\u00a0234,56 €", 12345600, true},
-        // Both points become commas: no longer a number.
+        // Two separators: no longer a number.
         ParseCase{"1.234,56", 0, false}, ParseCase{"+5", 50000, true}, ParseCase{"50%", 5000, true},
         ParseCase{"50,00 %", 5000, true}, ParseCase{"33,33333%", 3333, true},
         ParseCase{"-12,5%", -1250, true}, ParseCase{"%", 0, false},
@@ -50,13 +52,33 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"0,00005", 1, true}, ParseCase{"-0,00005", -1, true},
         ParseCase{"0,000049999", 0, true}, ParseCase{"1,23456789", 12346, true},
         ParseCase{"0,1", 1000, true}, ParseCase{",5", 5000, true}, ParseCase{"5,", 50000, true},
-        // Letters go wherever they stand; a minus inside the digits does not read.
-        ParseCase{"EUR 12,50", 125000, true}, ParseCase{"12-3", 0, false},
-        ParseCase{"--5", 0, false},
+        // The typographic minus of pasted text keeps its sign.
+        ParseCase{"\u221212,50", -125000, true}, ParseCase{"\u2212 12,50 €", -125000, true},
+        // A currency mark before or after; anything else in the text does not read.
+        ParseCase{"EUR 12,50", 125000, true}, ParseCase{"€ -3", -30000, true},
+        ParseCase{"12,50 eur", 125000, true}, ParseCase{"12abc", 0, false},
+        ParseCase{"12 ,5", 0, false}, ParseCase{"1,2,3", 0, false}, ParseCase{"12-3", 0, false},
+        ParseCase{"--5", 0, false}, ParseCase{"12 € 50", 0, false}, ParseCase{"(12)", 0, false},
         // The currency range: 922 337 203 685 477,5807.
         ParseCase{"922337203685477,5807", std::numeric_limits<std::int64_t>::max(), true},
+        ParseCase{"-922337203685477,5807", -std::numeric_limits<std::int64_t>::max(), true},
         ParseCase{"922337203685477,5808", 0, false},
         ParseCase{"99999999999999999999999", 0, false}));
+
+TEST(MoneyParse, SaysWhyItRefuses) {
+    try {
+        Money::parse(QStringLiteral("99999999999999999999"));
+        FAIL() << "out of range read";
+    } catch (const qm::core::AmountError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("dépasse les limites"))) << e.what();
+    }
+    try {
+        Money::parse(QStringLiteral("12abc"));
+        FAIL() << "letters read";
+    } catch (const qm::core::AmountError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("« 12abc » n'est pas un montant."));
+    }
+}
 
 TEST(Money, SumsOfCentsAreExact) {
     Money sum;

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include "data/instance_lock.h"
 #include "support/test_database.h"
@@ -47,7 +49,8 @@ TEST_P(AdminTool, CreateVerifyUpgradeAndRefusals) {
     EXPECT_FALSE(verified.out.contains(QStringLiteral("Remarque"))) << verified.out.toStdString();
     AdminRun upgraded = admin({QStringLiteral("upgrade"), where});
     EXPECT_EQ(upgraded.code, 0) << upgraded.out.toStdString();
-    EXPECT_TRUE(upgraded.out.contains(QStringLiteral("(0 opérations)")))
+    EXPECT_TRUE(upgraded.out.contains(QStringLiteral(
+        "Bases de données Quilmera : La mise à niveau est terminée ! (0 opérations)")))
         << upgraded.out.toStdString();
 
     // A second create never overwrites; an unknown base is not found; bad usage says how.
@@ -71,6 +74,78 @@ TEST_P(AdminTool, CreateVerifyUpgradeAndRefusals) {
         running.release();
         EXPECT_EQ(admin({QStringLiteral("upgrade"), where}).code, 0);
     }
+}
+
+// A file that is not one of ours is refused by name, and the upgrade builds nothing into it.
+TEST(AdminToolFiles, UpgradeAndVerifyRefuseFilesThatAreNotOurs) {
+    const struct {
+        const char* what;
+        void (*damage)(const qm::data::DataTarget&);
+        const char* named;
+    } cases[] = {
+        {"Gestion vide",
+         [](const qm::data::DataTarget& t) {
+             QFile f(t.gestionPath());
+             f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+         },
+         "Gestion"},
+        {"Gestion d'un autre logiciel",
+         [](const qm::data::DataTarget& t) {
+             QFile::remove(t.gestionPath());
+             {
+                 QSqlDatabase db =
+                     QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("autre"));
+                 db.setDatabaseName(t.gestionPath());
+                 db.open();
+                 QSqlQuery(db).exec(QStringLiteral("CREATE TABLE notes (texte TEXT)"));
+             }
+             QSqlDatabase::removeDatabase(QStringLiteral("autre"));
+         },
+         "Gestion"},
+        {"Gestion et Compta inversés",
+         [](const qm::data::DataTarget& t) {
+             QFile::rename(t.gestionPath(), t.gestionPath() + QStringLiteral(".x"));
+             QFile::rename(t.comptaPath(), t.gestionPath());
+             QFile::rename(t.gestionPath() + QStringLiteral(".x"), t.comptaPath());
+         },
+         "Gestion"},
+    };
+    for (const auto& c : cases) {
+        TestDatabase::Options options;
+        options.engine = qm::data::Engine::SQLite;
+        TestDatabase db(options);
+        c.damage(db.target());
+        const auto content = [&db] {
+            QFile f(db.target().gestionPath());
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        };
+        const QByteArray before = content();
+        for (const char* command : {"upgrade", "verify"}) {
+            const AdminRun r = admin({QString::fromLatin1(command), db.location()});
+            EXPECT_EQ(r.code, 1) << c.what << " " << command;
+            EXPECT_TRUE(
+                r.out.contains(QStringLiteral("Quilmera %1.sqlite").arg(QLatin1String(c.named))))
+                << c.what << " " << command << ": " << r.out.toStdString();
+        }
+        EXPECT_EQ(content(), before) << c.what;
+    }
+}
+
+TEST(AdminToolFiles, VerifyReportsAMissingAccountingFileWhileAccountingIsKept) {
+    TestDatabase::Options options;
+    options.engine = qm::data::Engine::SQLite;
+    TestDatabase db(options);
+    ASSERT_TRUE(QFile::remove(db.target().comptaPath()));
+    AdminRun r = admin({QStringLiteral("verify"), db.location()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("La base comptable"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(db.target().comptaPath())) << r.out.toStdString();
+
+    // Without accounting by choice, nothing is missing.
+    db.conn().exec(QStringLiteral("UPDATE LICENCE SET QMR_sans_compta = 1"));
+    r = admin({QStringLiteral("verify"), db.location()});
+    EXPECT_EQ(r.code, 0) << r.out.toStdString();
 }
 
 }  // namespace

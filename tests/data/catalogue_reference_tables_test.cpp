@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ReferenceShape{"SAISONS", G, 26, true, true, "SAISON_participation_anneeE", ""},
         ReferenceShape{"REVENUS", G, 31, false, false, "REVENU_enfants_a_charge",
-                       "fk(REVENU_matricule>OD.OD_matricule)"},
+                       "ix(REVENU_matricule,REVENU_annee) fk(REVENU_matricule>OD.OD_matricule)"},
         ReferenceShape{"REFERENCES_ir", G, 8, true, true, "REFERENCE_annee2", ""},
         ReferenceShape{"PIECES", G, 5, true, false, "PIECE_numero", "ux(PIECE_annee,PIECE_type)"},
         ReferenceShape{"ORGANISMES", G, 67, true, true, "ORGANISME_tourisme_montant9", ""},

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <functional>
 
 #include "data/db_error.h"
+#include "data/schema/program_version.h"
+#include "data/schema/upgrade.h"
 #include "data/statement.h"
 #include "support/test_database.h"
 
@@ -107,7 +114,8 @@ TEST(ApplicationName, CarriesUserAndWorkstationBothWays) {
 }
 
 TEST(NetworkFileSystem, NetworkTypesAreRecognised) {
-    for (const char* t : {"nfs", "nfs4", "cifs", "smb3", "fuse.sshfs", "9p"})
+    for (const char* t : {"nfs", "nfs4", "cifs", "smb3", "fuse.sshfs", "9p", "fuse.gvfsd-fuse",
+                          "fuse.kio-fuse", "vboxsf", "fuse.vmhgfs-fuse", "fuse.s3fs"})
         EXPECT_TRUE(isNetworkFileSystemType(QString::fromLatin1(t))) << t;
     for (const char* t : {"ext4", "xfs", "btrfs", "tmpfs", "overlay", "fuse.portal"})
         EXPECT_FALSE(isNetworkFileSystemType(QString::fromLatin1(t))) << t;
@@ -373,5 +381,176 @@ TEST_P(ServerConnectionTest, DatabaseWithoutOurTablesIsNotOpened) {
         EXPECT_TRUE(e.message().contains(QLatin1String("~/.pgpass"))) << qPrintable(e.message());
         EXPECT_TRUE(e.detail().contains(QLatin1String("quilmera_absente")))
             << qPrintable(e.detail());
+    }
+}
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// A SQLite file of another program.
+void makeForeignDatabase(const QString& path) {
+    QFile::remove(path);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), path);
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery(db).exec(QStringLiteral("CREATE TABLE notes (texte TEXT)"));
+    }
+    QSqlDatabase::removeDatabase(path);
+}
+
+struct DamagedPair {
+    const char* what;
+    std::function<void(const DataTarget&)> damage;
+    const char* named;   // the file the refusal names
+    const char* saying;  // and what it says of it
+};
+
+}  // namespace
+
+// Whatever is wrong with the files, the refusal is French, names the file, and nothing is built
+// into a file that is not ours.
+TEST(Connection, DamagedOrForeignFilesAreRefusedNamingTheFile) {
+    const std::vector<DamagedPair> cases = {
+        {"Gestion vide", [](auto& t) { writeFile(t.gestionPath(), {}); }, "Gestion", "vide"},
+        {"Compta vide", [](auto& t) { writeFile(t.comptaPath(), {}); }, "Compta", "vide"},
+        {"Gestion illisible",
+         [](auto& t) { writeFile(t.gestionPath(), "ceci n'est pas une base"); }, "Gestion",
+         "n'est pas une base de données"},
+        {"Gestion d'un autre logiciel", [](auto& t) { makeForeignDatabase(t.gestionPath()); },
+         "Gestion", "ne contient pas les tables de Quilmera"},
+        {"Compta d'un autre logiciel", [](auto& t) { makeForeignDatabase(t.comptaPath()); },
+         "Compta", "ne contient pas les tables de Quilmera"},
+        {"Gestion et Compta inversés",
+         [](auto& t) {
+             QFile::rename(t.gestionPath(), t.gestionPath() + QStringLiteral(".x"));
+             QFile::rename(t.comptaPath(), t.gestionPath());
+             QFile::rename(t.gestionPath() + QStringLiteral(".x"), t.comptaPath());
+         },
+         "Gestion", "inversés"},
+        {"Compta copie de Gestion",
+         [](auto& t) {
+             QFile::remove(t.comptaPath());
+             QFile::copy(t.gestionPath(), t.comptaPath());
+         },
+         "Compta", "inversés"},
+    };
+    for (const DamagedPair& c : cases) {
+        TestDatabase::Options options;
+        options.engine = Engine::SQLite;
+        TestDatabase db(options);
+        const DataTarget target = db.target();
+        c.damage(target);
+        const QByteArray before = [&] {
+            QFile f(target.gestionPath());
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        try {
+            Connection::open(target);
+            ADD_FAILURE() << c.what;
+        } catch (const DbError& e) {
+            const QString file = QStringLiteral("Quilmera %1.sqlite").arg(QLatin1String(c.named));
+            EXPECT_TRUE(e.message().contains(file)) << c.what << ": " << qPrintable(e.message());
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.saying)))
+                << c.what << ": " << qPrintable(e.message());
+            EXPECT_FALSE(e.message().contains(QLatin1String("SELECT")));
+            EXPECT_FALSE(e.message().contains(QLatin1String("file is not a database")));
+        }
+        QFile f(target.gestionPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before) << c.what;  // the upgrade found nothing to build into
+    }
+}
+
+// Rights are tried as a user without special rights (the helper leaves root first).
+TEST(Connection, AFolderOrFileThatRefusesWritingIsSaidAtOpen) {
+    // The test program's own temporary folder: others may pass through it to the data folder.
+    ASSERT_TRUE(QFile::setPermissions(QDir::tempPath(), QFile::ReadOwner | QFile::WriteOwner |
+                                                            QFile::ExeOwner | QFile::ExeGroup |
+                                                            QFile::ExeOther));
+    const QFile::Permissions all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                   QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                   QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                        QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    const QFile::Permissions fileAll = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                       QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    const QFile::Permissions fileReadOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const struct {
+        const char* what;
+        QFile::Permissions folder;
+        QFile::Permissions files;
+        const char* saying;  // empty: opens
+    } cases[] = {
+        {"tout accessible", all, fileAll, ""},
+        {"fichiers modifiables, dossier non", readOnly, fileAll, "Le dossier des données"},
+        {"fichiers en lecture seule", all, fileReadOnly, "n'accepte pas l'écriture"},
+    };
+    for (const auto& c : cases) {
+        TestDatabase::Options options;
+        options.engine = Engine::SQLite;
+        TestDatabase db(options);
+        const DataTarget target = db.target();
+        for (const QString& file : QDir(target.folder).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::setPermissions(QDir(target.folder).filePath(file), c.files));
+        ASSERT_TRUE(QFile::setPermissions(target.folder, c.folder));
+        QProcess p;
+        p.start(QStringLiteral(QM_BINARY_DIR "/qm_open_check_main"), {target.folder});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        QFile::setPermissions(target.folder, all);
+        if (!*c.saying) {
+            EXPECT_EQ(p.exitCode(), 0)
+                << c.what << ": " << qPrintable(out) << p.readAllStandardError().toStdString();
+            continue;
+        }
+        EXPECT_EQ(p.exitCode(), 3) << c.what << p.readAllStandardError().toStdString();
+        EXPECT_TRUE(out.contains(QString::fromUtf8(c.saying))) << c.what << ": " << qPrintable(out);
+        EXPECT_TRUE(out.contains(target.folder)) << c.what << ": " << qPrintable(out);
+    }
+}
+
+TEST(ProgramVersion, StampsAreComparedComponentByComponent) {
+    const ProgramVersion running = ProgramVersion::running();  // 1.0.0
+    const struct {
+        const char* stamp;
+        int order;  // against the running version; 2: unreadable
+    } cases[] = {
+        {"1.0.0", 0},      {"1.0", 0},         {"1.0.0.0", 0},      {" 1.0.0 ", 0},
+        {"0.9.12", -1},    {"1.0.0-beta", -1}, {"1.0.0+build7", 0}, {"2.0", 1},
+        {"1.1.0-beta", 1}, {"1.0.0.1", 1},     {"10.0.0", 1},       {"1.0.10", 1},
+        {"abc", 2},        {"1..0", 2},        {"v1.0.0", 2},       {"1.0.x", 2},
+    };
+    for (const auto& c : cases) {
+        const ProgramVersion v = ProgramVersion::parse(QString::fromLatin1(c.stamp));
+        if (c.order == 2) {
+            EXPECT_FALSE(v.isValid()) << c.stamp;
+            continue;
+        }
+        ASSERT_TRUE(v.isValid()) << c.stamp;
+        const auto order = v <=> running;
+        EXPECT_EQ(order < 0 ? -1 : (order > 0 ? 1 : 0), c.order) << c.stamp;
+    }
+    EXPECT_LT(ProgramVersion::parse(QStringLiteral("1.1.0-alpha")),
+              ProgramVersion::parse(QStringLiteral("1.1.0-beta")));
+}
+
+// A stamp written by a newer or unknown program is never stamped over by this one.
+TEST(ProgramVersion, AStampThatDoesNotReadOlderIsNeverReplaced) {
+    for (const char* stamp : {"2.0", "1.1.0-beta", "n/a"}) {
+        TestDatabase::Options options;
+        options.engine = Engine::SQLite;
+        TestDatabase db(options);
+        db.conn().exec(QStringLiteral("UPDATE LICENCE SET QMR_version = ?"),
+                       {QString::fromLatin1(stamp)});
+        EXPECT_EQ(schemaState(db.conn()), SchemaState::Newer) << stamp;
+        EXPECT_THROW(upgradeDatabase(db.conn()), DbError) << stamp;
+        EXPECT_EQ(storedVersion(db.conn()), QString::fromLatin1(stamp));
     }
 }

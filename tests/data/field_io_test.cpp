@@ -210,8 +210,8 @@ TEST(SetFieldFromControl, TextFormByColumnType) {
         {"ESSAI_oui", "", false},
         {"ESSAI_oui", "Oui", true},
         {"ESSAI_oui", "n", true},
-        // TEXT(n) is cut, MEMO is not; empty is Null
-        {"ESSAI_texte", "abcdefg", QStringLiteral("abcde")},
+        // TEXT(n) takes up to n characters (more is refused, below), MEMO any; empty is Null
+        {"ESSAI_texte", "abcde", QStringLiteral("abcde")},
         {"ESSAI_texte", "  ab  ", QStringLiteral("ab")},
         {"ESSAI_texte", "", null()},
         {"ESSAI_memo", "abcdefg", QStringLiteral("abcdefg")},
@@ -268,14 +268,13 @@ TEST(SetFieldFromControl, ItemFormByColumnType) {
         {"ESSAI_montant", QString(), false, money("0")},
         {"ESSAI_montant", QLocale(QLocale::French, QLocale::France).toCurrencyString(12.5), false,
          money("12,50")},
-        {"ESSAI_texte", QStringLiteral("abcdefg"), false, QStringLiteral("abcde")},
         {"ESSAI_jour", QString(), false, null()},
         {"ESSAI_jour", QDate(2024, 3, 15), false, QDate(2024, 3, 15)},
     };
     for (const ItemCase& c : cases) {
         Record r(essai());
         const QString column = QString::fromLatin1(c.column);
-        MemoryPanelItem item(column, c.itemValue, c.checked);
+        MemoryFieldSource item(column, c.itemValue, c.checked);
         // The text argument is ignored when an item is given.
         setFieldFromControl(r, column, QStringLiteral("999"), &item);
         expectValue(r.value(column), c.expected,
@@ -290,6 +289,14 @@ TEST(SetFieldFromControl, RefusedValuesAndUnknownNamesThrow) {
     EXPECT_THROW(setFieldFromControl(r, QStringLiteral("ESSAI_octet"), QStringLiteral("300")),
                  DbError);
     EXPECT_THROW(setFieldFromControl(r, QStringLiteral("ESSAI_petit"), QStringLiteral("40000")),
+                 DbError);
+    // A text is never cut to its column, from text or from a source; an amount reads whole.
+    EXPECT_THROW(setFieldFromControl(r, QStringLiteral("ESSAI_texte"), QStringLiteral("abcdef")),
+                 DbError);
+    MemoryFieldSource longText(QStringLiteral("ESSAI_texte"), QStringLiteral("abcdef"));
+    EXPECT_THROW(setFieldFromControl(r, QStringLiteral("ESSAI_texte"), QString(), &longText),
+                 DbError);
+    EXPECT_THROW(setFieldFromControl(r, QStringLiteral("ESSAI_montant"), QStringLiteral("12abc")),
                  DbError);
     // Field names are exact.
     EXPECT_THROW(setFieldFromControl(r, QStringLiteral("essai_texte"), QStringLiteral("a")),
@@ -324,7 +331,7 @@ TEST(SetControlFromField, ItemShowsFieldByColumnType) {
         Record r(essai());
         const QString column = QString::fromLatin1(c.column);
         r.setValue(column, c.stored);
-        MemoryPanelItem item(column, QStringLiteral("avant"));
+        MemoryFieldSource item(column, QStringLiteral("avant"));
         setControlFromField(r, column, item);
         const QString what = column + QStringLiteral(" = ") + shown(c.stored);
         if (!c.shownValue.isValid()) {
@@ -338,7 +345,7 @@ TEST(SetControlFromField, ItemShowsFieldByColumnType) {
 
 TEST(SetControlFromField, YesNoSetsTheCheckStateOnly) {
     Record r(essai());
-    MemoryPanelItem item(QStringLiteral("ESSAI_oui"), QStringLiteral("texte"), false);
+    MemoryFieldSource item(QStringLiteral("ESSAI_oui"), QStringLiteral("texte"), false);
     r.setValue(QStringLiteral("ESSAI_oui"), true);
     setControlFromField(r, QStringLiteral("ESSAI_oui"), item);
     EXPECT_TRUE(item.isChecked());
@@ -383,7 +390,7 @@ QM_ON_EVERY_ENGINE(RecordTest);
 
 TEST_P(RecordTest, InsertLoadAndUpdateOnlyChangedColumns) {
     Record r(essai());
-    setFieldFromControl(r, QStringLiteral("ESSAI_texte"), QStringLiteral("abcdefg"));
+    setFieldFromControl(r, QStringLiteral("ESSAI_texte"), QStringLiteral("abcde"));
     setFieldFromControl(r, QStringLiteral("ESSAI_montant"), QStringLiteral("12,5"));
     setFieldFromControl(r, QStringLiteral("ESSAI_oui"), QStringLiteral("Oui"));
     setFieldFromControl(r, QStringLiteral("ESSAI_jour"), QStringLiteral("29/02/2024"));
@@ -423,56 +430,22 @@ TEST_P(RecordTest, InsertLoadAndUpdateOnlyChangedColumns) {
     EXPECT_FALSE(Record::load(conn(), essai(), enr + 1000));
 }
 
-TEST_P(RecordTest, TextLongerThanItsColumnIsRefusedOnSave) {
-    Record r(essai());
-    r.setValue(QStringLiteral("ESSAI_texte"), QStringLiteral("abcdef"));
-    r.setValue(QStringLiteral("ESSAI_memo"), QString(300, QLatin1Char('m')));
-    try {
-        r.insert(conn());
-        FAIL() << "texte trop long accepté";
-    } catch (const DbError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("ESSAI_texte"))) << qPrintable(e.message());
-        EXPECT_TRUE(e.message().contains(QStringLiteral("au plus 5"))) << qPrintable(e.message());
-    }
-    EXPECT_TRUE(r.isNew());
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM ESSAI_champs")).toInt(), 0);
-
-    r.setValue(QStringLiteral("ESSAI_texte"), QStringLiteral("abcde"));
-    r.insert(conn());
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT length(ESSAI_memo) FROM ESSAI_champs")).toInt(),
-              300);
-}
-
-TEST_P(RecordTest, NulCharactersLeaveTextsTheSameWayOnEveryEngine) {
-    const QString typed = QStringLiteral("ab") + QChar(0) + QStringLiteral("c'); --");
-    Record r(essai());
-    r.setValue(QStringLiteral("ESSAI_memo"), typed);
-    const qint64 enr = r.insert(conn());
-    EXPECT_EQ(Record::load(conn(), essai(), enr)->value(QStringLiteral("ESSAI_memo")),
-              QVariant(QStringLiteral("abc'); --")));
-    EXPECT_EQ(conn()
-                  .scalar(QStringLiteral("SELECT COUNT(*) FROM ESSAI_champs WHERE ESSAI_memo = ?"),
-                          {typed})
-                  .toInt(),
-              1);
-}
-
 TEST_P(RecordTest, TryUpdateCancelsChangesOnFailure) {
     Record r(essai());
     r.setValue(QStringLiteral("ESSAI_texte"), QStringLiteral("avant"));
     ASSERT_TRUE(tryUpdate(conn(), r));
     const qint64 enr = r.enr();
 
-    r.setValue(QStringLiteral("ESSAI_texte"), QStringLiteral("beaucoup trop long"));
+    // A row deleted meanwhile cannot be updated: the changes are cancelled.
+    conn().exec(QStringLiteral("DELETE FROM ESSAI_champs WHERE Enr = ?"), {enr});
+    r.setValue(QStringLiteral("ESSAI_texte"), QStringLiteral("après"));
     r.setValue(QStringLiteral("ESSAI_entier"), 7);
     EXPECT_FALSE(tryUpdate(conn(), r));
     EXPECT_EQ(r.value(QStringLiteral("ESSAI_texte")), QVariant(QStringLiteral("avant")));
     EXPECT_TRUE(r.isNull(QStringLiteral("ESSAI_entier")));
     EXPECT_FALSE(r.isModified());
 
-    // A row deleted meanwhile cannot be updated; inside a caller's transaction the failure leaves
-    // that transaction usable.
-    conn().exec(QStringLiteral("DELETE FROM ESSAI_champs WHERE Enr = ?"), {enr});
+    // Inside a caller's transaction the failure leaves that transaction usable.
     Transaction t = conn().transaction();
     r.setValue(QStringLiteral("ESSAI_entier"), 8);
     EXPECT_FALSE(tryUpdate(conn(), r));

@@ -4,6 +4,8 @@
 
 using qm::core::Money;
 using qm::output::amountInWords;
+using qm::output::ChequeAmount;
+using qm::output::chequeAmount;
 using qm::output::numberWordsUnder100;
 
 namespace {
@@ -49,18 +51,63 @@ INSTANTIATE_TEST_SUITE_P(
                            "dix neuf mille neuf cent quatre vingt dix neuf euros et quatre "
                            "vingt dix neuf centimes"}));
 
-// Cents are rounded half to even on the fourth decimal, and 100 cents make a euro.
-INSTANTIATE_TEST_SUITE_P(Rounding, AmountInWordsTest,
-                         ::testing::Values(Case{"0,125", "Douze centimes"},
-                                           Case{"0,135", "Quatorze centimes"},
-                                           Case{"0,1251", "Treize centimes"},
-                                           Case{"0,995", "Un euro"}, Case{"1,995", "Deux euros"},
-                                           Case{"0,985", "Quatre vingt dix huit centimes"},
-                                           Case{"0,004", ""}));
-
 INSTANTIATE_TEST_SUITE_P(Empty, AmountInWordsTest,
-                         ::testing::Values(Case{"0", ""}, Case{"-5", ""}, Case{"1000000000", ""},
-                                           Case{"999999999,995", ""}));
+                         ::testing::Values(Case{"0", ""}, Case{"0,004", ""}, Case{"-5", ""},
+                                           Case{"1000000000", ""}, Case{"999999999,995", ""}));
+
+// A cheque shows its amount twice; both come from one value rounded once to the cent, halves away
+// from zero, so that the words never tell another amount than the figures.
+TEST(ChequeAmount, FiguresAndWordsTellTheSameHalfCentAmount) {
+    struct ChequeCase {
+        const char* amount;
+        const char* figures;  // plain spaces
+        const char* words;
+    } cases[] = {
+        {"0,005", "0,01 €", "Un centime"},
+        {"0,125", "0,13 €", "Treize centimes"},
+        {"0,135", "0,14 €", "Quatorze centimes"},
+        {"0,1251", "0,13 €", "Treize centimes"},
+        {"0,1249", "0,12 €", "Douze centimes"},
+        {"2,225", "2,23 €", "Deux euros et vingt trois centimes"},
+        {"0,805", "0,81 €", "Quatre vingt un centimes"},
+        {"0,795", "0,80 €", "Quatre vingts centimes"},
+        {"0,985", "0,99 €", "Quatre vingt dix neuf centimes"},
+        {"0,995", "1,00 €", "Un euro"},
+        {"1,995", "2,00 €", "Deux euros"},
+        {"1234,565", "1 234,57 €",
+         "Mille deux cent trente quatre euros et cinquante sept centimes"},
+        {"999999999,985", "999 999 999,99 €",
+         "Neuf cent quatre vingt dix neuf millions neuf cent quatre vingt dix neuf mille neuf cent "
+         "quatre vingt dix neuf euros et quatre vingt dix neuf centimes"},
+    };
+    auto plain = [](QString text) {
+        text.replace(QChar(0x202F), QLatin1Char(' '));
+        text.replace(QChar(0x00A0), QLatin1Char(' '));
+        return text.toStdString();
+    };
+    for (const ChequeCase& c : cases) {
+        const Money amount = Money::parse(QString::fromUtf8(c.amount));
+        const ChequeAmount cheque = chequeAmount(amount);
+        ASSERT_TRUE(cheque.ok()) << c.amount;
+        EXPECT_EQ(plain(cheque.figures), std::string(c.figures)) << c.amount;
+        EXPECT_EQ(cheque.words.toStdString(), std::string(c.words)) << c.amount;
+        // The figures are the amount's own, and the words do not move when given the rounded value.
+        EXPECT_EQ(cheque.figures, amount.toString(Money::Format::Currency)) << c.amount;
+        EXPECT_EQ(amountInWords(amount), amountInWords(cheque.amount)) << c.amount;
+    }
+}
+
+TEST(ChequeAmount, RefusesWhatCannotBeACheque) {
+    for (const char* amount : {"0", "0,004", "-0,01", "-150", "1000000000", "999999999,995"}) {
+        const ChequeAmount cheque = chequeAmount(Money::parse(QString::fromUtf8(amount)));
+        EXPECT_FALSE(cheque.ok()) << amount;
+        EXPECT_TRUE(cheque.figures.isEmpty() && cheque.words.isEmpty()) << amount;
+    }
+    EXPECT_EQ(chequeAmount(Money::parse("-150")).error,
+              QStringLiteral("Le montant du chèque doit être supérieur à zéro."));
+    EXPECT_EQ(chequeAmount(Money::parse("1000000000")).error,
+              QStringLiteral("Le montant du chèque est trop élevé pour être écrit en lettres."));
+}
 
 TEST(NumberWordsUnder100, TableEndsAndGaps) {
     EXPECT_EQ(numberWordsUnder100(0), QString());

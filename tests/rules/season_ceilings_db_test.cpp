@@ -136,7 +136,7 @@ TEST_P(SeasonCeilings, FalseWithoutDateMemberOrYear) {
     for (const QString& key : kItems) fresh.add(key);
     fresh.item("ACTIVITE_matricule")->setText("M1");
     auto writes = [&fresh] {
-        return static_cast<qm::data::MemoryPanelItem*>(fresh.item("ACTIVITE_annee"))->writes();
+        return static_cast<qm::data::MemoryFieldSource*>(fresh.item("ACTIVITE_annee"))->writes();
     };
     const int writesBefore = writes();
     EXPECT_FALSE(loadSeasonCeilings(conn(), fresh, "frmVoyage", "31/02/2024", "Voyages", "0"));

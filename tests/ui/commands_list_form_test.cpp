@@ -113,6 +113,34 @@ TEST_P(ListFormCommandsTest, NewRecordIsSavedWithCreationStamps) {
     EXPECT_TRUE(q.isNull("Modifie_nombre"));
 }
 
+TEST_P(ListFormCommandsTest, WorkstationWithALongNameSavesWithItsNameCut) {
+    const QString user = QString(60, QChar(u'é'));
+    const QString station = QStringLiteral("POSTE-") + QString(60, QLatin1Char('X'));
+    auto longNamed = db->openAnother({user, station});
+    ListFormContext there{*longNamed, messages, clock, &quitting, 0, 2};
+    ListFormState edit;
+    commands.handle("ID_Nouveau", {0, ""}, form, edit, there);
+    form.sheet = {{"COMMISSION_libelle", "Fêtes"}};
+    commands.handle("ID_Enregistrer", {}, form, edit, there);
+    ASSERT_TRUE(messages.requests().empty()) << qPrintable(messages.lastText());
+    const qint64 enr = edit.enr;
+    commands.handle("ID_Modifier", {enr, "Fêtes"}, form, edit, there);
+    form.sheet = {{"COMMISSION_libelle", "Fêtes de fin d'année"}};
+    commands.handle("ID_Enregistrer", {}, form, edit, there);
+    ASSERT_TRUE(messages.requests().empty()) << qPrintable(messages.lastText());
+
+    data::Query q = db->conn().query(
+        "SELECT COMMISSION_libelle, Cree_par, Cree_poste, Modifie_par, Modifie_poste "
+        "FROM COMMISSIONS WHERE Enr = ?",
+        {enr});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.text("COMMISSION_libelle"), "Fêtes de fin d'année");
+    EXPECT_EQ(q.text("Cree_par"), user.left(50));
+    EXPECT_EQ(q.text("Cree_poste"), station.left(50));
+    EXPECT_EQ(q.text("Modifie_par"), user.left(50));
+    EXPECT_EQ(q.text("Modifie_poste"), station.left(50));
+}
+
 TEST_P(ListFormCommandsTest, ModificationHoldsTheRowLockAndCountsItsEdits) {
     if (!rowLocksAvailable())
         GTEST_SKIP() << "no row locks on this engine yet";
@@ -121,8 +149,8 @@ TEST_P(ListFormCommandsTest, ModificationHoldsTheRowLockAndCountsItsEdits) {
 
     run("ID_Modifier", {enr, "Noël"});
     ASSERT_EQ(state.mode, "ID_Modifier");
-    EXPECT_EQ(state.rowLock.kind(), data::Lock::Kind::Record);
-    EXPECT_EQ(state.editSeconds, 40);
+    EXPECT_EQ(state.edit.rowLock().kind(), data::Lock::Kind::Record);
+    EXPECT_EQ(state.edit.stamps().storedSeconds, 40);
 
     // Another workstation cannot take the row meanwhile.
     auto other = db->openAnother();
@@ -135,7 +163,7 @@ TEST_P(ListFormCommandsTest, ModificationHoldsTheRowLockAndCountsItsEdits) {
     clock.advanceSeconds(20);
     run("ID_Enregistrer");
     ASSERT_TRUE(messages.requests().empty()) << qPrintable(messages.lastText());
-    EXPECT_FALSE(state.rowLock.isHeld());
+    EXPECT_FALSE(state.edit.rowLock().isHeld());
     data::Query q = db->conn().query(
         "SELECT COMMISSION_libelle, Modifie_nombre, Modifie_temps, Modifie_par, Modifie_le "
         "FROM COMMISSIONS WHERE Enr = ?",
@@ -182,13 +210,13 @@ TEST_P(ListFormCommandsTest, SaveErrorsRollBackReportAndStayInEdit) {
     form.sheet = {{"COMMISSION_libelle", "Pâques 2024"}};
     run("ID_Enregistrer");
     EXPECT_EQ(messages.count(), 3);
-    EXPECT_TRUE(messages.lastText().contains("modifié par un autre poste"));
+    EXPECT_TRUE(messages.lastText().contains("modifié sur un autre poste"));
     EXPECT_EQ(db->conn()
                   .scalar("SELECT COMMISSION_libelle FROM COMMISSIONS WHERE Enr = ?", {enr})
                   .toString(),
               "Pâques");
     EXPECT_EQ(state.mode, "ID_Modifier");
-    EXPECT_TRUE(state.rowLock.isHeld());
+    EXPECT_TRUE(state.edit.rowLock().isHeld());
 }
 
 TEST_P(ListFormCommandsTest, DeleteAsksAboutTheNamedRowThenDeletesIt) {
@@ -260,7 +288,7 @@ TEST_P(ListFormCommandsTest, CancelQuestionAndTheQuitInProgress) {
         EXPECT_EQ(state.inEdit, c.stillEditing);
         EXPECT_EQ(quitting, c.quitGoesOn);
         EXPECT_EQ(form.calls.contains("quit"), c.quitGoesOn);
-        EXPECT_EQ(state.rowLock.isHeld(), c.stillEditing);
+        EXPECT_EQ(state.edit.rowLock().isHeld(), c.stillEditing);
         const QString label =
             db->conn()
                 .scalar("SELECT COMMISSION_libelle FROM COMMISSIONS WHERE Enr = ?", {enr})
@@ -277,7 +305,7 @@ TEST_P(ListFormCommandsTest, CancelQuestionAndTheQuitInProgress) {
     messages.clear();
     run("ID_Annuler");
     EXPECT_EQ(messages.count(), 0);
-    EXPECT_FALSE(state.rowLock.isHeld());
+    EXPECT_FALSE(state.edit.rowLock().isHeld());
 }
 
 TEST_P(ListFormCommandsTest, OpeningNeedsARecordThatStillExistsAndIsFree) {
@@ -306,7 +334,7 @@ TEST_P(ListFormCommandsTest, OpeningNeedsARecordThatStillExistsAndIsFree) {
     // Viewing takes no lock.
     run("ID_Visualiser", {enr, "Occupée"});
     EXPECT_EQ(state.mode, "ID_Visualiser");
-    EXPECT_FALSE(state.rowLock.isHeld());
+    EXPECT_FALSE(state.edit.rowLock().isHeld());
 }
 
 QM_ON_EVERY_ENGINE(ListFormCommandsTest);

@@ -138,13 +138,29 @@ TEST(ListCommands, AskingSheetsAndHostTraits) {
         const char* host;
         bool sideBar;
         bool sort;
+        bool popup = false;
+        bool keyAndCount = false;
     };
-    for (const Case& c : {Case{"frmCaisse", false, true}, Case{"frmHistorique", true, false},
-                          Case{"frmOD", true, true}, Case{"frmInconnu", false, false}}) {
+    for (const Case& c :
+         {Case{"frmCaisse", false, true}, Case{"frmHistorique", true, false, false, true},
+          Case{"frmOD", true, true}, Case{"frmInconnu", false, false},
+          Case{"frmANCV", true, false, true}, Case{"frmACD", true, true, true},
+          Case{"frmPiscine", true, true}, Case{"frmSE", true, false},
+          Case{"frmCinéma2", true, true}, Case{"frmPiscineSaisons", false, false},
+          Case{"frmRequêtesAD", true, true, false, true}}) {
         const ListHostTraits t = listHostTraits(QString::fromUtf8(c.host));
         EXPECT_EQ(t.sideBarRules, c.sideBar) << c.host;
         EXPECT_EQ(t.sortCallback, c.sort) << c.host;
+        EXPECT_EQ(t.popupMenu, c.popup) << c.host;
+        EXPECT_EQ(t.showsKeyAndCount, c.keyAndCount) << c.host;
+        EXPECT_EQ(t.sideBarForm, c.sideBar ? QString::fromUtf8(c.host) : QString()) << c.host;
+        EXPECT_FALSE(t.noCountLine) << c.host;
     }
+    EXPECT_TRUE(listHostTraits(QString::fromUtf8("frmMédiaUsb")).noCountLine);
+    const ListHostTraits concierge = listHostTraits(QString::fromUtf8("frmConciergerieArticles"));
+    EXPECT_EQ(concierge.sideBarForm, "frmConciergerie");
+    EXPECT_EQ(concierge.sideBarIndex, 3);
+    EXPECT_FALSE(concierge.sortCallback);
     const ListHostTraits articles = listHostTraits("frmVentesArticles");
     EXPECT_EQ(articles.sideBarForm, "frmVentes");
     EXPECT_EQ(articles.sortMember, "onfvColSort");

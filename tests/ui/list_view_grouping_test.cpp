@@ -258,12 +258,25 @@ TEST_F(ListViewTest, KeysAndDoubleClickReachTheHostUnlessTheUserOnlyReads) {
 }
 
 TEST_F(ListViewTest, CurrentLineFeedsTheStatusBarCounters) {
+    // Five records over a totals line: the totals line is no line of the count.
     StatusBarModel status;
     view.setStatusBar(&status);
-    view.selectRowByKey(104);
-    EXPECT_EQ(status.line().caption, StatusBarModel::lineText(view.list().currentRow() + 1,
-                                                              view.list().displayRowCount() + 1));
-    EXPECT_EQ(status.records().caption, StatusBarModel::recordText(5));
+    QStringList lines;
+    for (qint64 key = 101; key <= 105; ++key) {
+        view.selectRowByKey(key);
+        lines << status.line().caption;
+    }
+    lines.sort();
+    EXPECT_EQ(lines, (QStringList{" Ligne  1 sur 5 ", " Ligne  2 sur 5 ", " Ligne  3 sur 5 ",
+                                  " Ligne  4 sur 5 ", " Ligne  5 sur 5 "}));
+    EXPECT_EQ(status.records().caption, " 5 enregistrements ");
+
+    // Another page cleared the counters; the list shown again shows its own.
+    view.hide();
+    status.showRecordCount(nullptr);
+    view.show();
+    EXPECT_TRUE(status.line().caption.endsWith(QStringLiteral("sur 5 ")));
+    EXPECT_TRUE(status.line().visible);
 }
 
 TEST(ListViewColours, SelectionColoursComeFromTheUsersSettings) {

@@ -169,6 +169,9 @@ TEST_P(GridLoaderTest, SelectionFiltersAreBoundConditions) {
         {"a day", 2, QDate(2024, 3, 2), {1, 2}},
         {"a day of a date-and-time column", 7, QDate(2024, 3, 10), {3}},
         {"a date typed as text", 2, QString("01/03/2024"), {0}},
+        // What cannot be stored in the column finds nothing, on every engine.
+        {"a text that is no amount", 3, QString("abc"), {}},
+        {"a text that is no date", 2, QString("32/13/2026"), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

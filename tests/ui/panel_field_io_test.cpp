@@ -87,7 +87,7 @@ TEST_F(PanelFieldIo, FieldsShownInItemsAreProgramChanges) {
 
 TEST_F(PanelFieldIo, FieldsWrittenFromItemsTakeTextAndTicks) {
     Record record(table());
-    place->setValue(QStringLiteral("  Valence-sur-Rhône "));
+    place->setValue(QStringLiteral("  Die "));  // a longer text is refused, never cut
     count->setValue(QStringLiteral("12,5"));
     amount->setValue(Money::fromCents(1250).toString(Money::Format::Currency));
     agreed->setChecked(true);
@@ -95,7 +95,7 @@ TEST_F(PanelFieldIo, FieldsWrittenFromItemsTakeTextAndTicks) {
 
     for (PanelItem* item : panel.items())
         qm::data::setFieldFromControl(record, item->key(), QString(), item);
-    EXPECT_EQ(record.value("ESSAI_lieu"), QVariant(QStringLiteral("Valen")));
+    EXPECT_EQ(record.value("ESSAI_lieu"), QVariant(QStringLiteral("Die")));
     EXPECT_EQ(record.value("ESSAI_nombre").toInt(), 12);
     EXPECT_EQ(record.value("ESSAI_montant").value<Money>(), Money::fromCents(1250));
     EXPECT_EQ(record.value("ESSAI_accord"), QVariant(true));

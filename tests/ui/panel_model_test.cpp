@@ -162,7 +162,7 @@ TEST(PanelEvents, EveryValueChangeIsRaisedWithItsOriginAndNothingElseIs) {
          ""},
         {"write through the data layer's interface is the program's",
          [](Panel&, PanelItem& i) {
-             qm::data::PanelItem& field = i;
+             qm::data::FieldSource& field = i;
              field.setValue(QDate(2024, 3, 15));
          },
          {"value ACTIVITE_matricule program \"15/03/2024\""},

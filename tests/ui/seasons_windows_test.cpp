@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <memory>
 
 #include "activity/accounting_services.h"
@@ -22,6 +25,8 @@
 #include "ui/model/frame/status_bar_model.h"
 #include "ui/widgets/form_frame.h"
 #include "ui/widgets/list_view/vs_flex_group.h"
+#include "ui/widgets/panel_view/band_view.h"
+#include "ui/widgets/panel_view/command_band_panel.h"
 #include "ui/widgets/panel_view/panel_view.h"
 
 using namespace qm;
@@ -250,6 +255,115 @@ TEST_P(SeasonsWindowsTest, HolidaySheetSavesItsTicksAndDays) {
     sheet.userClick(&sheet.require("SAISON_participation_jour"));
     EXPECT_TRUE(sheet.isChecked("SAISON_participation_jour"));
     EXPECT_FALSE(form->window().isDirty());
+}
+
+// The seasons window as the program shows it: under the command band of a main window, whose
+// clicks and shortcuts send their command to the window.
+TEST_P(SeasonsWindowsTest, TypingMarksTheSheetModifiedAndTheBandSavesIt) {
+    auto form = open(QStringLiteral("frmBilletterieSaisons"));
+    ui::Panel bandPanel;
+    ui::fillCommandBand(bandPanel);
+    band.setChangeListener([&] { ui::applyCommandBand(band, bandPanel); });
+    ui::applyCommandBand(band, bandPanel);
+    QMainWindow host;
+    auto* toolBar = new ui::BandToolBar(&bandPanel);
+    host.addToolBar(toolBar);
+    QObject::connect(&bandPanel, &ui::Panel::clicked,
+                     [&](ui::PanelItem* item) { form->sheet().onMenuAction(item->key()); });
+    form->setParent(&host);
+    host.setCentralWidget(form.get());
+    host.resize(900, 680);
+    host.show();
+    QApplication::setActiveWindow(&host);
+    const auto offered = [&](const char* key) {
+        QAction* action = toolBar->action(QString::fromUtf8(key));
+        return action && action->isVisible() && action->isEnabled();
+    };
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    };
+    ui::PanelView* view = form->sheetView();
+    const auto editor = [view] { return qobject_cast<QLineEdit*>(view->activeEditor()); };
+    const auto edited = [view] { return view->panelDelegate()->editedItem(); };
+
+    form->sheet().onMenuAction(QStringLiteral("ID_Nouveau"));
+    settle();
+    EXPECT_TRUE(offered("ID_Annuler"));
+    EXPECT_FALSE(offered("ID_Enregistrer"));
+    // The start date's field is the one given the focus: the first key opens it.
+    ASSERT_TRUE(view->editItem(&form->sheetPanel().require("SAISON_date_debut")));
+    QTest::keyClick(editor(), Qt::Key_0);
+    EXPECT_TRUE(offered("ID_Enregistrer")) << "modified from the first key";
+    QTest::keyClicks(editor(), "1/09/2025");
+
+    // Tab moves to the next field of the sheet, not to a window outside it.
+    QTest::keyClick(editor(), Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(form->sheetPanel().text("SAISON_date_debut"), "01/09/2025");
+    ASSERT_EQ(edited(), &form->sheetPanel().require("SAISON_date_fin"));
+    EXPECT_TRUE(view->isAncestorOf(QApplication::focusWidget()));
+
+    // A date that does not read keeps the field, with its message.
+    QTest::keyClicks(editor(), "32/13/2026");
+    QTest::keyClick(editor(), Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(services.message.lastText(), QString::fromUtf8("La date est erronée !"));
+    EXPECT_EQ(edited(), &form->sheetPanel().require("SAISON_date_fin"));
+    editor()->clear();
+    QTest::keyClick(editor(), Qt::Key_Tab);
+    QTest::keyClicks(editor(), "2026");
+    QTest::keyClick(editor(), Qt::Key_Tab);
+    settle();
+    // The label keeps one character, as its column does.
+    QTest::keyClicks(editor(), "AB");
+    EXPECT_EQ(editor()->text(), "A");
+    QTest::keyClick(editor(), Qt::Key_Tab);
+    settle();
+    QTest::keyClicks(editor(), "abc");
+    ASSERT_TRUE(form->grab().save(screenshotPath("seasons_sheet_edit.png")));
+    QTest::keyClick(editor(), Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(services.message.lastText(), QStringLiteral("La saisie n'est pas un nombre !"));
+    editor()->setText(QStringLiteral("12+3"));
+
+    // Ctrl+S from within a field saves what was typed, the field being typed into included.
+    QTest::keyClick(editor(), Qt::Key_S, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(form->frame()->mainTabs()->currentIndex(), 0);
+    ASSERT_EQ(seasons(), 1);
+    const qint64 enr = form->window().selectedKey();
+    EXPECT_EQ(scalar("SELECT SAISON_saison FROM SAISONS WHERE Enr = ?", {enr}).toString(), "A");
+    EXPECT_EQ(scalar("SELECT SAISON_annee FROM SAISONS WHERE Enr = ?", {enr}).toInt(), 2026);
+    EXPECT_EQ(scalar("SELECT SAISON_nombre_saison FROM SAISONS WHERE Enr = ?", {enr}).toInt(), 15);
+    EXPECT_TRUE(offered("ID_Nouveau"));
+    EXPECT_FALSE(offered("ID_Annuler"));
+
+    // A double click on the row opens the sheet with the sheet's commands.
+    doubleClick(*form, 0);
+    settle();
+    ASSERT_EQ(form->window().mode(), "ID_Modifier");
+    EXPECT_TRUE(offered("ID_Annuler"));
+    EXPECT_FALSE(offered("ID_Nouveau"));
+    // An amount loaded from the row shows as money.
+    ASSERT_TRUE(view->editItem(&form->sheetPanel().require("SAISON_participation_saison")));
+    QTest::keyClicks(editor(), "150");
+    QTest::keyClick(editor(), Qt::Key_Return);
+    settle();
+    const ui::PanelItem& amount = form->sheetPanel().require("SAISON_participation_saison");
+    EXPECT_EQ(view->model()->data(view->indexOf(&amount, ui::PanelModel::ValueColumn)).toString(),
+              QString::fromUtf8("150,00 €"));
+
+    // The quit's question answered No: the edit ends and the band shows the list's commands.
+    quitting = true;
+    services.message.answer(MsgAnswer::No);
+    form->sheet().onMenuAction(QStringLiteral("ID_Annuler"));
+    settle();
+    EXPECT_TRUE(form->window().mode().isEmpty());
+    EXPECT_FALSE(offered("ID_Annuler"));
+    EXPECT_FALSE(offered("ID_Enregistrer"));
+    EXPECT_TRUE(offered("ID_Nouveau"));
+    band.setChangeListener(nullptr);
+    form->setParent(nullptr);
 }
 
 QM_ON_EVERY_ENGINE(SeasonsWindowsTest);

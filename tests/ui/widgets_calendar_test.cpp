@@ -4,12 +4,18 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDir>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
+#include "ui/model/dates/sheet_date_items.h"
 #include "ui/widgets/date_pickers.h"
 #include "ui/widgets/flex_calendar.h"
+#include "ui/widgets/panel_view/panel_view.h"
 
 using namespace qm::ui;
 
@@ -194,6 +200,94 @@ TEST(WidgetsCalendar, PickersRunModallyAndReturnTheValue) {
     DatePicker picker;
     picker.setItemValue(QDate(2060, 1, 1));
     EXPECT_EQ(picker.calendar()->selectedDate(), QDate::currentDate());
+}
+
+// The window and the drop-down over it, as the user sees them.
+QImage screenOf(QWidget* window, QWidget* dropDown) {
+    const QRect host(window->mapToGlobal(QPoint(0, 0)), window->size());
+    const QRect drop(dropDown->mapToGlobal(QPoint(0, 0)), dropDown->size());
+    const QRect all = host.united(drop);
+    QImage image(all.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.drawPixmap(host.topLeft() - all.topLeft(), window->grab());
+    p.drawPixmap(drop.topLeft() - all.topLeft(), dropDown->grab());
+    return image;
+}
+
+// A record panel with one date item, typed into as the user does.
+class WidgetsSheetDate : public ::testing::Test {
+protected:
+    WidgetsSheetDate() {
+        panel.add(ItemType::Text, QStringLiteral("ACTIVITE_nom"), QStringLiteral("Nom :"));
+        date = panel.add(ItemType::TextDropDown, QStringLiteral("ACTIVITE_date_debut"),
+                         QStringLiteral("Date début :"));
+        date->setDropDown(DropDown::Date);
+        view.resize(560, 240);
+        view.move(200, 100);
+        view.show();
+        QApplication::processEvents();
+    }
+    void TearDown() override { setSheetDatesTypedOnly(false); }
+
+    // Types the text into the item and presses Enter, then F4 as the arrow's key.
+    void typeThenOpen(const QString& text) {
+        view.setCurrentIndex(view.indexOf(date));
+        QTest::keyClick(&view, text.at(0).toLatin1());
+        ASSERT_NE(view.activeEditor(), nullptr);
+        QTest::keyClicks(view.activeEditor(), text.mid(1));
+        QTest::keyClick(view.activeEditor(), Qt::Key_Return);
+        QApplication::processEvents();
+        QTest::keyClick(&view, Qt::Key_F4);
+        QApplication::processEvents();
+    }
+
+    Panel panel;
+    PanelView view{&panel};
+    PanelItem* date;
+};
+
+TEST_F(WidgetsSheetDate, PickerOpensUnderItsArrowFramedAndAClickedDayClosesIt) {
+    typeThenOpen(QStringLiteral("150324"));
+    EXPECT_EQ(date->text(), QStringLiteral("15/03/2024")) << "completed before the picker opens";
+    auto* picker = qobject_cast<DatePicker*>(view.dropDownWindow());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->calendar()->selectedDate(), QDate(2024, 3, 15));
+
+    const QRect arrow = view.dropDownRect(date);
+    const QPoint arrowBottomRight = view.viewport()->mapToGlobal(arrow.bottomRight());
+    // Where it was placed (a drop-down has no frame on a desktop; the test platform adds one).
+    const QMargins frame = picker->windowHandle()->frameMargins();
+    const QRect placed(picker->geometry().topLeft() - QPoint(frame.left(), frame.top()),
+                       picker->size());
+    EXPECT_EQ(placed.top(), arrowBottomRight.y() + 1);
+    EXPECT_EQ(placed.right(), arrowBottomRight.x());
+    auto* border = picker->findChild<QFrame*>(QStringLiteral("pickerBorder"));
+    ASSERT_NE(border, nullptr);
+    EXPECT_EQ(border->frameShape(), QFrame::Box);
+    EXPECT_GE(border->frameWidth(), 1);
+    EXPECT_TRUE(screenOf(view.window(), picker)
+                    .save(screenshotPath(QStringLiteral("date_picker_open.png"))));
+
+    QTest::mouseClick(daysOf(*picker)->viewport(), Qt::LeftButton, {}, dayCell(*picker, 20));
+    QApplication::processEvents();
+    EXPECT_EQ(date->text(), QStringLiteral("20/03/2024"));
+    EXPECT_EQ(view.dropDownWindow(), nullptr);
+    EXPECT_EQ(panel.editingItem(), nullptr);
+}
+
+TEST_F(WidgetsSheetDate, TypedDatesOnlyCompleteTheTextAndOpenNothing) {
+    setSheetDatesTypedOnly(true);
+    typeThenOpen(QStringLiteral("10524"));
+    EXPECT_EQ(date->text(), QStringLiteral("01/05/2024"));
+    EXPECT_EQ(view.dropDownWindow(), nullptr);
+
+    // A text that is no date is emptied, with or without the picker.
+    setSheetDatesTypedOnly(false);
+    typeThenOpen(QStringLiteral("99x99"));
+    EXPECT_TRUE(date->text().isEmpty());
+    ASSERT_NE(view.dropDownWindow(), nullptr);
+    view.closeDropDown();
 }
 
 }  // namespace

@@ -209,4 +209,26 @@ TEST_F(WidgetsTimedMsgBox, NestedBoxesKeepTheirOwnCountdowns) {
     }
 }
 
+// A report of work done shows the information icon; a long title is not cut by a narrow box.
+TEST_F(WidgetsTimedMsgBox, DoneReportsShowInformationAndLongTitlesFit) {
+    const QString title = QStringLiteral("Suppression de l'enregistrement");
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int width = 0;
+    int titleWidth = 0;
+    QObject::connect(&box, &TimedMsgBox::boxShown, [&](QMessageBox* b) {
+        icon = b->icon();
+        width = b->width();
+        titleWidth = b->fontMetrics().horizontalAdvance(title);
+        b->grab().save(screenshotPath(QStringLiteral("timed_msg_box_done.png")));
+        buttonNamed(b, QStringLiteral("Ok"))->click();
+    });
+    box.tellDone(QStringLiteral("Fait."), title, 30);
+    EXPECT_EQ(icon, QMessageBox::Information);
+    EXPECT_GT(width, titleWidth + 100);
+
+    icon = QMessageBox::NoIcon;
+    box.ask({QStringLiteral("Échec."), title, MsgKind::Ok, MsgAnswer::Ok, 30, false});
+    EXPECT_EQ(icon, QMessageBox::Critical) << "an OK box that reports no success keeps its icon";
+}
+
 }  // namespace

@@ -6,9 +6,12 @@
 
 #include "activity/stamps.h"
 #include "activity/windows/band_title.h"
+#include "core/services/message_service.h"
 #include "core/services/status_service.h"
+#include "data/catalogue/catalogue.h"
 #include "ui/model/commands/command_modes.h"
 #include "ui/model/frame/status_bar_model.h"
+#include "ui/model/panel/input_checks.h"
 #include "ui/model/panel/sheet_items.h"
 #include "ui/widgets/form_frame.h"
 #include "ui/widgets/list_view/group_bar.h"
@@ -21,6 +24,10 @@ namespace qm::activity {
 namespace {
 
 const QString kStart = QStringLiteral("SAISON_date_debut");
+
+const data::TableDef& saisons() {
+    return *data::Catalogue::instance().table(QStringLiteral("SAISONS"));
+}
 
 QString colStart() {
     return QString::fromUtf8("Date début");
@@ -68,6 +75,8 @@ SeasonsForm::SeasonsForm(ActivityContext& ctx, const SeasonsFormDef& def, Window
     sheet_.setCaption(def_.caption());
     sheet_.setNavigatorId(def_.navigatorId);
     buildSeasonSheet(panel_, def_);
+    // Each field takes what its column keeps: the label's one character, dates, counts, amounts.
+    ui::applyColumnLimits(panel_, saisons());
     window_ = std::make_unique<SeasonsWindow>(ctx_, panel_, def_.code, def_.caption());
 
     frame_ = new ui::FormFrame(sheet_, this);
@@ -113,6 +122,13 @@ SeasonsForm::SeasonsForm(ActivityContext& ctx, const SeasonsFormDef& def, Window
             window_->select(list_->list().rowKey(row));
     });
     connect(&panel_, &ui::Panel::valueChanged, this, [this] { itemChanged(); });
+    // The record is modified from the first key typed, not once the field is left.
+    connect(&panel_, &ui::Panel::textTyped, this, [this] { itemChanged(); });
+    connect(&panel_, &ui::Panel::inputRefused, this, [this](ui::PanelItem*, const QString& text) {
+        if (ctx_.services.message)
+            ctx_.services.message->timedMsgBox(text, core::MsgKind::Ok, core::MsgAnswer::Ok,
+                                               QString::fromUtf8("Contrôle"), 30);
+    });
     connect(&panel_, &ui::Panel::checkedChanged, this,
             [this](ui::PanelItem* item, ui::Origin origin) {
                 const QString& mode = window_->mode();
@@ -185,6 +201,12 @@ void SeasonsForm::loadList() {
 void SeasonsForm::onMenuAction(const QString& ID_Tool) {
     if (ctx_.services.status)
         ctx_.services.status->showStatusMessage();
+    // The text being typed reaches its item first. A save stops on a text that does not read
+    // (the field keeps the focus with its message); a cancel drops such a text.
+    if (ID_Tool == QLatin1String("ID_Enregistrer") && !sheetView_->commitEdit())
+        return;
+    if (ID_Tool == QLatin1String("ID_Annuler"))
+        sheetView_->commitEdit(true);
     const bool quitting = session_.quitInProgress && *session_.quitInProgress;
     const bool wasDirty = window_->isDirty();
     const int wasTab = window_->tab();

@@ -1,5 +1,6 @@
 #include "activity/windows/seasons_forms.h"
 
+#include "rules/activity_registry/activity_registry.h"
 #include "ui/model/panel/panel.h"
 
 namespace qm::activity {
@@ -13,17 +14,6 @@ using ui::ItemType::Separator;
 using ui::ItemType::Text;
 using ui::ItemType::TextDropDown;
 using ui::ItemType::TitleLine;
-
-SeasonsFormDef def(const char* form, const char* code, const char* activity, int id,
-                   SeasonSheetLayout layout = SeasonSheetLayout::Usual) {
-    SeasonsFormDef d;
-    d.form = QString::fromUtf8(form);
-    d.code = QString::fromUtf8(code);
-    d.activity = QString::fromUtf8(activity);
-    d.navigatorId = id;
-    d.layout = layout;
-    return d;
-}
 
 QString tabbed(const char* caption) {
     return QString::fromUtf8(caption) + QLatin1Char('\t');
@@ -77,48 +67,19 @@ QString SeasonsFormDef::caption() const {
 
 const QList<SeasonsFormDef>& seasonsForms() {
     static const QList<SeasonsFormDef> forms = [] {
-        using L = SeasonSheetLayout;
-        QList<SeasonsFormDef> list = {
-            def("frmACDSaisons", "ACD", "Loisirs de courte durée", 4001),
-            def("frmANCVSaisons", "ANCV", "ANCV", 4025),
-            def("frmAbonnementSaisons", "Abonnement", "Abonnement", 4007),
-            def("frmBAFASaisons", "BAFA", "BAFA", 4029),
-            def("frmBilletterieSaisons", "Billetterie", "Billetterie", 4008),
-            def("frmBilletterie2Saisons", "Billetterie2", "Billetterie avec tickets", 4018),
-            def("frmBilletterie3Saisons", "Billetterie2", "Billetterie avec tickets", 0),
-            def("frmBonsAchatSaisons", "BA", "Bons d'achat", 4015),
-            def("frmBricolageSaisons", "Bricolage", "Bricolage", 4050),
-            def("frmCESUSaisons", "CD", "CESU", 4027),
-            def("frmCentreAéréSaisons", "CAERE", "Centre aéré", 4009),
-            def("frmCinémaSaisons", "Cinéma", "Cinéma", 4002),
-            def("frmCultureSaisons", "Culture", "Activités Culturelles", 4030),
-            def("frmFacturationSaisons", "Facturation", "Facturation", 4032),
-            def("frmLSSaisons", "LS", "Licences sportives", 4010),
-            def("frmLocationSaisons", "Locations", "Locations immobilières", 4020),
-            def("frmLocationVéhiculeSaisons", "Véhicules", "Locations de véhicules", 4021),
-            def("frmMédiaSaisons", "Médiathèque", "Médiathèque", 4033),
-            def("frmMultiActivitésSaisons", "MA", "Multi-activités", 4051),
-            def("frmMutuelleSaisons", "MUTUELLE", "Mutuelles", 4024),
-            def("frmPhotoSaisons", "Labo Photos", "Labos photos", 4019),
-            def("frmPiscineSaisons", "Piscine", "Piscine", 4004),
-            def("frmPrêtSaisons", "Prêt", "Prêt au personnel", 4031),
-            def("frmRemboursementSaisons", "REMBT", "Remboursement", 4017),
-            def("frmRestaurantSaisons", "Restaurant", "Tickets repas", 4005),
-            def("frmSJSaisons", "SJ", "Séjours jeunes", 4026),
-            def("frmTOSaisons", "TO", "Tourisme", 4028),
-            def("frmVESaisons", "VE", "Vacances jeunes", 4011),
-            def("frmVoyageSaisons", "Voyages", "Voyages", 4012, L::Trips),
-            def("frmVFSaisons", "VF", "Vacances famille", 4003, L::Holidays),
-            def("frmSFSaisons", "SF", "Séjours famille", 4022, L::Holidays),
-            def("frmSESaisons", "SE", "Séjours enfant", 4023, L::Holidays),
-        };
-        for (SeasonsFormDef& d : list) {
-            if (d.layout == L::Holidays)
-                d.participationCaption = QString::fromUtf8(d.code == QLatin1String("SE")
-                                                               ? "Montant de la Participation :"
-                                                               : "Montant Participation CE :");
-            d.datesAsTyped = d.code == QLatin1String("SF");
-        }
+        QList<SeasonsFormDef> list;
+        for (const rules::ActivityDescriptor& a : rules::activities())
+            for (const rules::SeasonsWindow& w : a.seasons) {
+                SeasonsFormDef d;
+                d.form = w.form;
+                d.code = a.code;
+                d.activity = a.caption;
+                d.layout = w.layout;
+                d.navigatorId = w.navigatorId;
+                d.datesAsTyped = w.datesAsTyped;
+                d.participationCaption = w.participationCaption;
+                list << d;
+            }
         return list;
     }();
     return forms;

@@ -3,18 +3,15 @@
 #include <QList>
 #include <QString>
 
+#include "rules/activity_registry/activity_descriptor.h"
+
 namespace qm::ui {
 class Panel;
 }
 
 namespace qm::activity {
 
-// The three sheets a seasons window may have.
-enum class SeasonSheetLayout {
-    Usual,     // ceilings on counts and participation per family, adult and child
-    Trips,     // one count and one participation ceiling per period
-    Holidays,  // days and weeks granted, then the trips' two ceilings
-};
+using rules::SeasonSheetLayout;
 
 // One seasons window: they differ only by these.
 struct SeasonsFormDef {
@@ -32,6 +29,7 @@ struct SeasonsFormDef {
     QString caption() const;
 };
 
+// Every seasons window of the activities.
 const QList<SeasonsFormDef>& seasonsForms();
 // The window of that form name (exact); null for none.
 const SeasonsFormDef* findSeasonsForm(const QString& form);

@@ -80,6 +80,38 @@ void addOrganisation(data::Connection& conn, int year) {
          QStringLiteral("Banque"), QStringLiteral("512000"), QStringLiteral("Banque"), 30});
 }
 
+// A few outside bodies: a travel agent with its cancellation clauses, a holiday organiser, a
+// leisure park.
+void addBodies(data::Connection& conn) {
+    addRow(conn, "ORGANISMES",
+           {{"ORGANISME_libelle", QString::fromUtf8("Voyages Garonne")},
+            {"ORGANISME_adresse", QString::fromUtf8("4 allées Jean Jaurès\n31000 Toulouse")},
+            {"ORGANISME_tourisme", true},
+            {"ORGANISME_voyage", true},
+            {"ORGANISME_tourisme_licence", QStringLiteral("IM031100042")},
+            {"ORGANISME_tourisme_ca", QString::fromUtf8("Frais de dossier non remboursables.")},
+            {"ORGANISME_tourisme_clause1", QStringLiteral("Plus de")},
+            {"ORGANISME_tourisme_jours1", 30},
+            {"ORGANISME_tourisme_montant1", QStringLiteral("10 %")},
+            {"ORGANISME_tourisme_clause2", QStringLiteral("De")},
+            {"ORGANISME_tourisme_de2", 8},
+            {"ORGANISME_tourisme_a2", 29},
+            {"ORGANISME_tourisme_montant2", QStringLiteral("50 %")},
+            {"ORGANISME_tourisme_clause3", QStringLiteral("Le jour")},
+            {"ORGANISME_tourisme_montant3", QStringLiteral("100 %")}});
+    addRow(conn, "ORGANISMES",
+           {{"ORGANISME_libelle", QString::fromUtf8("Vacances Pyrénées Jeunesse")},
+            {"ORGANISME_adresse", QString::fromUtf8("2 place du Foirail\n65000 Tarbes")},
+            {"ORGANISME_ve", true},
+            {"ORGANISME_se", true},
+            {"ORGANISME_vf", true}});
+    addRow(conn, "ORGANISMES",
+           {{"ORGANISME_libelle", QString::fromUtf8("Parc de loisirs des Capucins")},
+            {"ORGANISME_acd", true},
+            {"ORGANISME_billetterie", true},
+            {"ORGANISME_commentaire", QString::fromUtf8("Tarif groupe dès 10 personnes")}});
+}
+
 void addReferenceTables(data::Connection& conn, int year) {
     // Incomes of a year are known from the tax notice two years later.
     for (int y = year - 2; y <= year + 1; ++y)
@@ -106,6 +138,7 @@ void addReferenceTables(data::Connection& conn, int year) {
                {{"A_CHARGE_id", id++},
                 {"A_CHARGE_libelle", QString::fromUtf8(label)},
                 {"A_CHARGE_activites", true}});
+    addBodies(conn);
 }
 
 struct Child {

@@ -1,5 +1,6 @@
 #include "app/windows/macro_windows.h"
 
+#include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QLabel>
@@ -18,6 +19,14 @@
 
 namespace qm::app::windows {
 
+namespace {
+
+QString editorTitle() {
+    return QStringLiteral("Éditeur de macros");
+}
+
+}  // namespace
+
 MacroEditor::MacroEditor(ShellContext& context, core::MessageService& messages, QWidget* parent)
     : QMainWindow(parent), ctx_(context), messages_(messages) {
     setObjectName(QStringLiteral("macroEditor"));
@@ -26,7 +35,8 @@ MacroEditor::MacroEditor(ShellContext& context, core::MessageService& messages, 
     text_ = new QPlainTextEdit(this);
     text_->setObjectName(QStringLiteral("macroText"));
     text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    text_->setPlainText(ctx_.macros ? ctx_.macros->source() : QString());
+    const QString source = ctx_.macros ? ctx_.macros->source() : QString();
+    text_->setPlainText(source.trimmed().isEmpty() ? startingText() : source);
     text_->document()->setModified(false);
     setCentralWidget(text_);
 
@@ -50,13 +60,69 @@ MacroEditor::MacroEditor(ShellContext& context, core::MessageService& messages, 
     updateTitle();
 }
 
+QString MacroEditor::saveQuestion() {
+    return QStringLiteral("Voulez-vous enregistrer les modifications des macros ?");
+}
+
+QString MacroEditor::startingText() {
+    return QStringLiteral(
+        "-- Macros de Quilmera.\n"
+        "-- Chaque module est une table de fonctions : Fonctions.Nom(a, b) reçoit ses arguments\n"
+        "-- et change ceux du programme en écrivant Args[1], Args[2]…\n"
+        "\n"
+        "Fonctions = {}\n"
+        "\n"
+        "-- Exemple : le double d'un montant.\n"
+        "-- function Fonctions.Double(montant)\n"
+        "--     return montant * 2\n"
+        "-- end\n"
+        "\n"
+        "Formules = {}\n"
+        "\n"
+        "Personnel = {}\n");
+}
+
+void MacroEditor::offerToSaveAtQuit() {
+    if (!isModified())
+        return;
+    if (messages_.timedMsgBox(saveQuestion(), core::MsgKind::YesNo, core::MsgAnswer::No,
+                              editorTitle(), 30) == core::MsgAnswer::Yes)
+        save();
+}
+
+void MacroEditor::closeEvent(QCloseEvent* event) {
+    if (isModified()) {
+        switch (messages_.timedMsgBox(saveQuestion(), core::MsgKind::YesNoCancel,
+                                      core::MsgAnswer::Cancel, editorTitle(), 30)) {
+            case core::MsgAnswer::Yes:
+                if (!save()) {
+                    event->ignore();
+                    return;
+                }
+                break;
+            case core::MsgAnswer::No: {
+                // Dropped: the editor shows the project as saved when it opens again.
+                const QString source = ctx_.macros ? ctx_.macros->source() : QString();
+                text_->setPlainText(source.trimmed().isEmpty() ? startingText() : source);
+                text_->document()->setModified(false);
+                result_->clear();
+                break;
+            }
+            default:
+                event->ignore();
+                return;
+        }
+    }
+    QMainWindow::closeEvent(event);
+}
+
 bool MacroEditor::isModified() const {
     return text_->document()->isModified();
 }
 
 void MacroEditor::updateTitle() {
     const QString path = ctx_.macros ? ctx_.macros->path() : QString();
-    setWindowTitle(QStringLiteral("Éditeur de macros - ") + path +
+    setWindowTitle(editorTitle() + QStringLiteral(" - ") + path +
                    (isModified() ? QStringLiteral(" *") : QString()));
 }
 

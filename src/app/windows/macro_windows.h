@@ -16,13 +16,21 @@ namespace qm::app::windows {
 
 struct ShellContext;
 
-// The macro editor: the text of the user's macro project, checked and saved. Its changes stay
-// in the editor until they are saved; the quit asks about them.
+// The macro editor: the text of the user's macro project, checked and saved. An empty project
+// opens on a starting text with its three modules. Its changes stay in the editor until they are
+// saved; closing the editor and quitting the program ask about them.
 class MacroEditor : public QMainWindow {
     Q_OBJECT
 
 public:
     MacroEditor(ShellContext& context, core::MessageService& messages, QWidget* parent = nullptr);
+
+    // "Voulez-vous enregistrer les modifications des macros ?"
+    static QString saveQuestion();
+    // The text an empty project opens on.
+    static QString startingText();
+    // The quit's question on unsaved changes: "Oui" saves them; the quit goes on either way.
+    void offerToSaveAtQuit();
 
     QPlainTextEdit* editor() const { return text_; }
     QLabel* resultLabel() const { return result_; }
@@ -31,6 +39,11 @@ public:
     bool checkSyntax();
     // Writes the project and runs it as the new project; false with the cause shown.
     bool save();
+
+protected:
+    // Unsaved changes: "Oui" saves (and the editor stays open when the save fails), "Non" drops
+    // them, "Annuler" keeps the editor open.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void updateTitle();

@@ -24,8 +24,12 @@
 #include "data/connection.h"
 #include "data/db_error.h"
 #include "data/instance_lock.h"
+#include "data/maintenance/database_files.h"
+#include "data/maintenance/upgrade_texts.h"
 #include "data/schema/upgrade.h"
+#include "rules/settings_reads.h"
 #include "ui/model/commands/command_modes.h"
+#include "ui/model/dates/sheet_date_items.h"
 #include "ui/model/frame/sheet_base.h"
 #include "ui/widgets/panel_view/band_view.h"
 #include "ui/widgets/panel_view/command_band_panel.h"
@@ -138,6 +142,8 @@ MainWindow::MainWindow(ShellContext& context, const FormRegistry* registry, QWid
     };
     navigator_ = std::make_unique<Navigator>(*this);
     ctx_.navigator = navigator_.get();
+    // The user's choice between the day picker and typed dates ("Calendrier2").
+    ui::setSheetDatesTypedOnly(rules::useCalendar2(*ctx_.userSettings));
 
     QuitProtocol::Hooks hooks;
     hooks.macroHostRefuses = [this] { return macroHostRefusesQuit(); };
@@ -169,6 +175,9 @@ MainWindow::MainWindow(ShellContext& context, const FormRegistry* registry, QWid
     commands_.enableItems({QStringLiteral("Calculatrice")}, !ctx_.programs.calculator.isEmpty());
     commands_.enableItems({QStringLiteral("ID_Assistant")}, false);
     applyCommands();
+    // Whatever changes the commands (a double click on a list, a form's answer to the quit), the
+    // band shows it at once.
+    commands_.setChangeListener([this] { applyCommands(); });
 
     buildExplorer();
     setCentralWidget(explorer_);
@@ -197,6 +206,7 @@ MainWindow::MainWindow(ShellContext& context, const FormRegistry* registry, QWid
 
 MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
+    commands_.setChangeListener(nullptr);
     ctx_.commandsChanged = nullptr;
     ctx_.selectNavigatorItem = nullptr;
     ctx_.dispatch = nullptr;
@@ -363,7 +373,7 @@ MainWindow::Loaded* MainWindow::ensureForm(const FormSlot& slot, int navigatorId
         l->caption = itemText(navigatorId);
     l->quit = std::make_unique<FormQuit>(*l);
     loaded_.push_back(std::move(l));
-    status_->model().countOpenModule(true);
+    // The open-module count is the windows' own: each counts itself as it opens and closes.
     return loaded_.back().get();
 }
 
@@ -376,6 +386,10 @@ void MainWindow::activateItem(int navigatorId) {
     if (!slot.isValid())
         return;
     Loaded* l = ensureForm(slot, id);
+    // The line counters belong to the list of the page shown: another page clears them, and its
+    // own list, if it has one, shows its counts again as it appears.
+    if (explorer_->shownWindow() != l->form.widget)
+        status_->model().showRecordCount(nullptr);
     explorer_->showWindow(l->form.widget);
     if (ui::SheetBase* sheet = l->form.sheet) {
         // The history and payment tabs of the members refresh their list.
@@ -439,9 +453,11 @@ void MainWindow::onBandClicked(ui::PanelItem* item) {
 void MainWindow::onMenuOpening(ui::PanelItem* item) {
     if (!item || item->key() != QLatin1String("ID_Fenetre"))
         return;
+    // Windows only: the pages and the items that have no window yet are not listed.
     QList<OpenFormEntry> open;
     for (size_t i = 1; i < loaded_.size(); ++i)
-        open.append({loaded_[i]->navigatorId, loaded_[i]->caption});
+        if (loaded_[i]->form.sheet)
+            open.append({loaded_[i]->navigatorId, loaded_[i]->caption});
     item->clearSubItems();
     for (const WindowListEntry& e :
          windowListEntries(ctx_.programTitle, explorer_->currentId(), open)) {
@@ -500,7 +516,8 @@ void MainWindow::runOwnCommand(const QString& action) {
         const MaintenanceReport r = maintenance.compact();
         activateItem(explorer_->currentId());
         status_->showStatusMessage();
-        tracked_->timedMsgBox(r.message, core::MsgKind::Ok, core::MsgAnswer::Ok, r.title, 30);
+        tracked_->ask(
+            {r.message, r.title, core::MsgKind::Ok, core::MsgAnswer::Ok, 30, false, r.ok});
     } else if (is("ID_UpdateMde")) {
         upgradeDatabase();
     } else if (is("ID_Accès")) {
@@ -535,7 +552,6 @@ bool MainWindow::unloadForms() {
         if (qobject_cast<PageForm*>((*it)->form.sheet))
             continue;
         delete (*it)->form.widget;
-        status_->model().countOpenModule(false);
         it = loaded_.erase(it);
     }
     return true;
@@ -557,13 +573,10 @@ void MainWindow::upgradeDatabase() {
     if (a != core::MsgAnswer::Yes)
         return;
     try {
-        const QList<data::UpgradeStep> steps = data::upgradeDatabase(ctx_.conn(), status_);
+        data::upgradeDatabase(ctx_.conn(), status_);
         status_->showStatusMessage();
-        tracked_->timedMsgBox(
-            steps.isEmpty()
-                ? QStringLiteral("La base de données est déjà à niveau.")
-                : QStringLiteral("La mise à niveau de la base de données est terminée."),
-            core::MsgKind::Ok, core::MsgAnswer::Ok, upgradeTitle(), 30);
+        tracked_->timedMsgBox(data::kUpgradeDone, core::MsgKind::Ok, core::MsgAnswer::Ok,
+                              data::kDatabasesTitle, 30);
     } catch (const data::DbError& e) {
         status_->showStatusMessage();
         tracked_->timedMsgBox(e.message(), core::MsgKind::Ok, core::MsgAnswer::Ok, upgradeTitle(),
@@ -612,13 +625,8 @@ MacroEditor* MainWindow::macroEditor() const {
 
 // The macro host's part of the quit: unsaved macros are offered to be saved; the quit goes on.
 bool MainWindow::macroHostRefusesQuit() {
-    if (editor_ && editor_->isModified()) {
-        const core::MsgAnswer a = tracked_->timedMsgBox(
-            QStringLiteral("Voulez-vous enregistrer les modifications du Projet VBA ?"),
-            core::MsgKind::YesNo, core::MsgAnswer::No, QStringLiteral("Visual Basic Editor"), 30);
-        if (a == core::MsgAnswer::Yes)
-            editor_->save();
-    }
+    if (editor_)
+        editor_->offerToSaveAtQuit();
     return false;
 }
 
@@ -699,6 +707,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 bool checkSchemaAtLogin(ShellContext& context, core::StatusService* status) {
     core::MessageService& messages = *context.messages;
     data::Connection& conn = context.conn();
+    // Accounting kept without its database: saves would number pieces and post nothing.
+    if (const QString missing = data::missingAccountingProblem(conn); !missing.isEmpty())
+        messages.timedMsgBox(missing, core::MsgKind::Ok, core::MsgAnswer::Ok, data::kDatabasesTitle,
+                             30);
     switch (schemaDecision(data::schemaState(conn), context.user.level)) {
         case SchemaDecision::UpToDate:
             return true;
@@ -721,6 +733,8 @@ bool checkSchemaAtLogin(ShellContext& context, core::StatusService* status) {
     try {
         data::upgradeDatabase(conn, status);
         context.settings = loadSettings(conn);
+        messages.timedMsgBox(data::kUpgradeDone, core::MsgKind::Ok, core::MsgAnswer::Ok,
+                             data::kDatabasesTitle, 30);
     } catch (const data::DbError& e) {
         messages.timedMsgBox(e.message(), core::MsgKind::Ok, core::MsgAnswer::Ok, upgradeTitle(),
                              30);

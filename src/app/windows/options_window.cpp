@@ -116,7 +116,7 @@ OptionsWindow::OptionsWindow(ShellContext& context, core::MessageService& messag
 
     sheet_->load();
     ui::applySheetStyle(sheet_->panel());
-    resize(640, parent ? parent->height() : 760);
+    fitOnScreen(this, QSize(640, parent ? parent->height() : 760));
 }
 
 OptionsWindow::~OptionsWindow() = default;

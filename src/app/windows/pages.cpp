@@ -1,7 +1,14 @@
 #include "app/windows/pages.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QTextBrowser>
 #include <QVBoxLayout>
 
 #include "app/ini_user_settings.h"
@@ -37,6 +44,22 @@ QWidget* titleBand(const QString& caption, QWidget* parent) {
     layout->addWidget(tagline);
     return band;
 }
+
+// The description box: a double click asks for the file to be edited.
+class DescriptionBox : public QTextBrowser {
+public:
+    DescriptionBox(std::function<void()> onDoubleClick, QWidget* parent)
+        : QTextBrowser(parent), onDoubleClick_(std::move(onDoubleClick)) {}
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        event->accept();
+        onDoubleClick_();
+    }
+
+private:
+    std::function<void()> onDoubleClick_;
+};
 
 struct Tile {
     const char* key;
@@ -74,7 +97,25 @@ PageForm::PageForm(Kind kind, ShellContext& context, QWidget* parent)
     layout->addWidget(titleBand(caption, widget_));
     view_ = new ui::PanelView(&panel_, ui::PanelView::ViewStyle::Record, widget_);
     view_->setObjectName(QStringLiteral("pagePanel"));
-    layout->addWidget(view_, 1);
+    if (kind == Kind::Modules) {
+        // The list keeps its width; the description takes the rest of the page.
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        view_->setFixedWidth(280);
+        row->addWidget(view_);
+        description_ = new DescriptionBox([this] { editDescription(); }, widget_);
+        description_->setObjectName(QStringLiteral("RichTextBox1"));
+        description_->setOpenLinks(false);
+        row->addWidget(description_, 1);
+        layout->addLayout(row, 1);
+        openFile_ = [](const QString& path) {
+            return QProcess::startDetached(QStringLiteral("xdg-open"), {path});
+        };
+        connect(view_, &QAbstractItemView::entered, this,
+                [this](const QModelIndex& index) { showDescription(view_->itemAt(index)); });
+    } else {
+        layout->addWidget(view_, 1);
+    }
     // The page goes with its window.
     setParent(widget_);
 
@@ -93,9 +134,9 @@ PageForm::PageForm(Kind kind, ShellContext& context, QWidget* parent)
             break;
     }
     connect(&panel_, &ui::Panel::clicked, this, &PageForm::onClicked);
-    // The home page's tiles never fold.
-    if (kind == Kind::Home)
-        for (ui::PanelItem* item : panel_.items()) item->setExpanded(true);
+    // Every page opens unfolded: the modules show under their headings; the home page's tiles
+    // never fold.
+    for (ui::PanelItem* item : panel_.items()) item->setExpanded(true);
 }
 
 PageForm::~PageForm() = default;
@@ -127,7 +168,7 @@ void PageForm::buildHome() {
         {"2000", " Requêtes", "",
          "Des requêtes dynamiques et multi-critères seront réalisées par de simples clics.\n"
          "Une fois la requête exécutée, vous pouvez réaliser un publipostage avec des modèles "
-         "personnalisés Microsoft Word .\n"},
+         "personnalisés Word ou LibreOffice.\n"},
     };
     const bool modulesOnly = ctx_.user.modulesOnly;
     for (const Tile& t : tiles) {
@@ -267,7 +308,63 @@ void PageForm::buildTables() {
     panel_.add(T::ClickableHeading, QStringLiteral("5001"), QStringLiteral(" Commissions"), 0);
     panel_.add(T::Separator, {}, {}, 0);
     panel_.add(T::ClickableHeading, QStringLiteral("ID_Quitter"), QStringLiteral(" Quitter"), 0);
-    for (ui::PanelItem* item : panel_.items()) item->setExpanded(true);
+}
+
+namespace {
+
+// "<caption>.rtf" in the RTF folder, or beside the program's working folder when none is set.
+QString descriptionPath(const QString& folder, const QString& name) {
+    const QString file = name + QStringLiteral(".rtf");
+    return folder.isEmpty() ? file : QDir(folder).filePath(file);
+}
+
+}  // namespace
+
+std::optional<QString> rtfAsHtml(const QString& path) {
+    QProcess unrtf;
+    unrtf.setProgram(QStringLiteral("unrtf"));
+    unrtf.setArguments({QStringLiteral("--html"), QFileInfo(path).absoluteFilePath()});
+    unrtf.start(QIODevice::ReadOnly);
+    if (!unrtf.waitForFinished(10000)) {
+        unrtf.kill();
+        unrtf.waitForFinished();
+        return std::nullopt;
+    }
+    if (unrtf.exitStatus() != QProcess::NormalExit || unrtf.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(unrtf.readAllStandardOutput());
+}
+
+void PageForm::showDescription(ui::PanelItem* item) {
+    if (!description_ || !item)
+        return;
+    const QString path =
+        descriptionPath(ctx_.settings.text(QStringLiteral("RTF")), item->caption().trimmed());
+    if (path == descriptionFile_)
+        return;
+    descriptionFile_ = path;
+    // A module without a description shows none, never the one of the module before it.
+    std::optional<QString> html;
+    if (QFileInfo(path).isFile())
+        html = rtfAsHtml(path);
+    if (html)
+        description_->setHtml(*html);
+    else
+        description_->clear();
+}
+
+bool PageForm::editDescription() {
+    if (!description_ || descriptionFile_.isEmpty())
+        return false;
+    if (!QFileInfo::exists(descriptionFile_)) {
+        const QString model =
+            descriptionPath(ctx_.settings.text(QStringLiteral("RTF")), QStringLiteral("Modèle"));
+        if (QFileInfo(model).isFile())
+            QFile::copy(model, descriptionFile_);
+    }
+    if (!QFileInfo(descriptionFile_).isFile() || !openFile_)
+        return false;
+    return openFile_(descriptionFile_);
 }
 
 void PageForm::onMenuRefresh() {

@@ -2,10 +2,14 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 #include "app/windows/shell_context.h"
 #include "ui/model/frame/sheet_base.h"
 #include "ui/model/panel/panel.h"
+
+class QTextBrowser;
 
 namespace qm::ui {
 class PanelView;
@@ -32,6 +36,22 @@ public:
     // Pages offer no record command.
     void onMenuRefresh() override;
 
+    // The modules page: the box of the description of the module under the pointer, and the file
+    // it shows (its name even when there is no such file); null on the other pages.
+    QTextBrowser* descriptionBox() const { return description_; }
+    QString descriptionFile() const { return descriptionFile_; }
+    // The pointer onto an item: its description file, "<caption>.rtf" in the folder of the
+    // setting RTF, is shown; a missing or unreadable file leaves the box empty.
+    void showDescription(ui::PanelItem* item);
+    // A double click on the box: a missing description is first copied from "Modèle.rtf" of the
+    // same folder, then the file opens in the desktop's program for it. False when there is no
+    // file to open.
+    bool editDescription();
+    // How a file is opened with the desktop's program (xdg-open); tests record it instead.
+    void setFileOpener(std::function<bool(const QString& path)> opener) {
+        openFile_ = std::move(opener);
+    }
+
 private:
     void buildHome();
     void buildModules();
@@ -44,7 +64,14 @@ private:
     ui::Panel panel_;
     QWidget* widget_;
     ui::PanelView* view_;
+    QTextBrowser* description_ = nullptr;
+    QString descriptionFile_;
+    std::function<bool(const QString& path)> openFile_;
 };
+
+// The rich text of an RTF file, as HTML (converted by unrtf, run without a shell); none when the
+// file cannot be read or converted.
+std::optional<QString> rtfAsHtml(const QString& path);
 
 // The page of an explorer item whose window this version does not have.
 QWidget* makeUnavailablePage(const QString& itemText, QWidget* parent);

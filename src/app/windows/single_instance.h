@@ -3,12 +3,13 @@
 #include <QObject>
 #include <QString>
 
-class QSocketNotifier;
+class QLocalServer;
 
 namespace qm::app::windows {
 
 // One running program per desktop user and data place: the first listens on a local socket of
-// the user's runtime folder; a later start asks it to come to the front and ends.
+// the user's runtime folder (readable by that user only); a later start asks it to come to the
+// front and ends.
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -21,9 +22,10 @@ public:
 
     // True when a running program answered: it was asked to come forward.
     bool activateRunning();
-    // Listens for later starts; false when another program listens already.
+    // Listens for later starts; false when another program listens already. A socket left by a
+    // program that ended without closing it is taken over.
     bool listen();
-    bool isListening() const { return fd_ >= 0; }
+    bool isListening() const;
 
 signals:
     void activationRequested();
@@ -32,8 +34,7 @@ private:
     void onIncoming();
 
     QString path_;
-    int fd_ = -1;
-    QSocketNotifier* notifier_ = nullptr;
+    QLocalServer* server_ = nullptr;
 };
 
 }  // namespace qm::app::windows

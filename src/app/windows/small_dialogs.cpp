@@ -5,10 +5,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "app/database_maintenance.h"
@@ -18,6 +20,34 @@
 #include "data/connection.h"
 
 namespace qm::app::windows {
+
+void fitOnScreen(QWidget* window, const QSize& wanted, const QRect& available) {
+    QRect room = available;
+    if (room.isEmpty()) {
+        const QScreen* screen =
+            window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        if (screen)
+            room = screen->availableGeometry();
+    }
+    if (room.isEmpty()) {
+        window->resize(wanted);
+        return;
+    }
+    // The window manager's frame is not known before the window shows: its title bar and
+    // borders are allowed for.
+    const QMargins frame(4, 32, 4, 4);
+    const QSize most(room.width() - frame.left() - frame.right(),
+                     room.height() - frame.top() - frame.bottom());
+    // Never narrower than its title with the title bar's icon and buttons: a cut title reads
+    // "à propos … Quilmera".
+    const int titleWidth = window->fontMetrics().horizontalAdvance(window->windowTitle()) + 160;
+    const QSize size =
+        wanted.expandedTo(QSize(titleWidth, 0)).expandedTo(window->minimumSize()).boundedTo(most);
+    window->resize(size);
+    const QPoint centre = room.center();
+    window->move(qMax(room.left() + frame.left(), centre.x() - size.width() / 2),
+                 qMax(room.top() + frame.top(), centre.y() - size.height() / 2));
+}
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmAbout"));
@@ -34,10 +64,14 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     layout->addSpacing(8);
     layout->addWidget(heading);
     layout->addWidget(new QLabel(QStringLiteral("Velkor"), this));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Quilmera - La Gestion des Comités d'Entreprise"), this));
+    layout->addStretch(1);
     auto* ok = new QPushButton(QStringLiteral("Ok"), this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(ok, 0, Qt::AlignRight);
+    fitOnScreen(this, sizeHint());
 }
 
 BackupDialog::BackupDialog(ShellContext& context, DatabaseMaintenance& maintenance, bool restore,
@@ -102,11 +136,18 @@ BackupDialog::BackupDialog(ShellContext& context, DatabaseMaintenance& maintenan
 
 void BackupDialog::run() {
     const QString folder = folder_->text().trimmed();
-    if (folder.isEmpty())
+    if (folder.isEmpty()) {
+        ctx_.messages->timedMsgBox(
+            restore_ ? QStringLiteral("Indiquez le dossier de la sauvegarde à restaurer.")
+                     : QStringLiteral("Indiquez le dossier de la sauvegarde."),
+            core::MsgKind::Ok, core::MsgAnswer::Ok, windowTitle(), 30);
+        folder_->setFocus();
         return;
+    }
     const MaintenanceReport r =
         restore_ ? maintenance_.restore(folder, *ctx_.messages) : maintenance_.backup(folder);
-    ctx_.messages->timedMsgBox(r.message, core::MsgKind::Ok, core::MsgAnswer::Ok, r.title, 30);
+    ctx_.messages->ask(
+        {r.message, r.title, core::MsgKind::Ok, core::MsgAnswer::Ok, 30, false, r.ok});
     if (r.ok)
         accept();
 }

@@ -14,6 +14,11 @@ namespace qm::app::windows {
 
 struct ShellContext;
 
+// Sizes a window to what it wants, within the area left free by the desktop's panels (of the
+// window's screen when none is given) with room for the title bar, and centres it there: a
+// window fits a 1366 × 768 screen.
+void fitOnScreen(QWidget* window, const QSize& wanted, const QRect& available = {});
+
 // "à propos de Quilmera": the version and who made it.
 class AboutDialog : public QDialog {
     Q_OBJECT

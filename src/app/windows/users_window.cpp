@@ -10,6 +10,9 @@
 #include "app/options_sheet.h"
 #include "app/windows/shell_context.h"
 #include "core/dates.h"
+#include "core/services/message_service.h"
+#include "data/catalogue/catalogue.h"
+#include "ui/model/panel/input_checks.h"
 #include "ui/widgets/panel_view/band_view.h"
 #include "ui/widgets/panel_view/panel_view.h"
 #include "ui/widgets/panel_view/sheet_style.h"
@@ -88,6 +91,13 @@ void UserSheetDialog::build() {
     panel_.add(T::CheckBox, QStringLiteral("UTIL_inactif"), QStringLiteral("Compte désactivé"));
     for (ui::PanelItem* item : panel_.items()) item->setExpanded(true);
     ui::applySheetStyle(panel_);
+    // Each field takes what its column keeps.
+    ui::applyColumnLimits(panel_,
+                          *data::Catalogue::instance().table(QStringLiteral("UTILISATEURS")));
+    connect(&panel_, &ui::Panel::inputRefused, this, [this](ui::PanelItem*, const QString& text) {
+        admin_.messages().timedMsgBox(text, core::MsgKind::Ok, core::MsgAnswer::Ok, kCheckTitle,
+                                      30);
+    });
 
     // The levels this user may give, filled each time the list opens.
     connect(&panel_, &ui::Panel::listOpening, this, [this](ui::PanelItem* item, bool&) {
@@ -128,7 +138,7 @@ void UserSheetDialog::fill(const UserSheet& s) {
 
 UserSheet UserSheetDialog::sheet() const {
     UserSheet s = loaded_;
-    s.creationDate = core::parseFrenchDate(panel_.text(QStringLiteral("UTIL_date_creation")));
+    s.creationDate = core::readDate(panel_.text(QStringLiteral("UTIL_date_creation")));
     s.code = panel_.text(QStringLiteral("UTIL_code")).trimmed();
     s.login = panel_.text(QStringLiteral("UTIL_login")).trimmed();
     s.name = panel_.text(QStringLiteral("UTIL_nom")).trimmed();
@@ -149,6 +159,9 @@ UserSheet UserSheetDialog::sheet() const {
 
 bool UserSheetDialog::save() {
     view_->closeDropDown();
+    // What is being typed (Ctrl+S in a field) is part of the sheet; a refused text stops here.
+    if (!view_->commitEdit())
+        return false;
     UserSheet s = sheet();
     const SheetCheck check = admin_.save(s);
     if (!check.ok()) {

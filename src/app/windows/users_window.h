@@ -29,6 +29,7 @@ public:
     UserSheetDialog(UserAdmin& admin, qint64 enr, int actorLevel, QWidget* parent = nullptr);
 
     ui::Panel& panel() { return panel_; }
+    ui::PanelView* view() const { return view_; }
     // "Enregistrer": true when saved (the dialog is then accepted).
     bool save();
     // The sheet as typed.

@@ -15,6 +15,8 @@ struct MsgRequest {
     MsgAnswer defaultAnswer = MsgAnswer::Ok;
     int seconds = 0;  // countdown; 0 = waits for the user
     bool yesIsDefaultButton = false;
+    // A report that work was done: the box shows the information icon, not its kind's.
+    bool success = false;
 };
 
 struct MsgResult {
@@ -34,6 +36,10 @@ public:
         MsgResult r = ask({text, title, kind, defaultAnswer, seconds, false});
         if (timedOut) *timedOut = r.timedOut;
         return r.answer;
+    }
+    // Tells that work was done (OK box, information icon).
+    void tellDone(const QString& text, const QString& title, int seconds) {
+        ask({text, title, MsgKind::Ok, MsgAnswer::Ok, seconds, false, true});
     }
 };
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QSysInfo>
 #include <QTextStream>
 #include <cstdio>
@@ -13,6 +14,8 @@
 #include "data/connection.h"
 #include "data/db_error.h"
 #include "data/instance_lock.h"
+#include "data/maintenance/database_files.h"
+#include "data/maintenance/upgrade_texts.h"
 #include "data/schema/create_database.h"
 #include "data/schema/upgrade.h"
 #include "data/service_password.h"
@@ -153,6 +156,10 @@ int main(int argc, char** argv) {
             // sessions itself).
             std::optional<InstanceLock> instances;
             if (!target.isPostgres()) {
+                // A folder that refuses writing is said as such, not as a lock held.
+                if (QFileInfo(target.folder).isDir())
+                    if (const QString why = folderWriteProblem(target.folder); !why.isEmpty())
+                        throw DbError(why);
                 instances.emplace(InstanceLock::pathFor(target));
                 QString why;
                 if (!instances->acquireShared(&why) || !instances->tryExclusive()) {
@@ -165,7 +172,8 @@ int main(int argc, char** argv) {
             auto conn = openTarget(target);
             const QList<UpgradeStep> steps = upgradeDatabase(*conn);
             for (const UpgradeStep& s : steps) out() << s.description() << "\n";
-            out() << "La mise à niveau est terminée ! (" << steps.size() << " opérations)\n";
+            out() << kDatabasesTitle << " : " << kUpgradeDone << " (" << steps.size()
+                  << " opérations)\n";
             return 0;
         }
         if (command == QLatin1String("verify")) {

@@ -118,4 +118,9 @@ const ColumnDef* Catalogue::column(const QString& tableName, const QString& colu
     return t ? t->column(columnName) : nullptr;
 }
 
+int maxTextLength(const QString& table, const QString& column, Db db) {
+    const ColumnDef* c = Catalogue::instance().column(table, column, db);
+    return c && c->type == ColumnType::Text ? c->size : 0;
+}
+
 }  // namespace qm::data

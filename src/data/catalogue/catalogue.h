@@ -23,6 +23,10 @@ private:
     QList<TableDef> compta_;
 };
 
+// The most characters a column takes (what an editor of the column lets the user type): the size
+// of a text column, 0 for any other column (no limit) and for a name the catalogue does not hold.
+int maxTextLength(const QString& table, const QString& column, Db db = Db::Gestion);
+
 // Tables that later parts of the program need beyond the historical upgrade list (public holidays,
 // media loans, accounting ledgers…); appended after it, created on new and old databases alike.
 QList<TableDef> additionalGestionTables();

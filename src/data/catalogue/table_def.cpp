@@ -84,6 +84,11 @@ TableBuilder& TableBuilder::noCase() {
     def_.columns.last().caseInsensitive = true;
     return *this;
 }
+TableBuilder& TableBuilder::memberNumber() {
+    def_.columns.last().caseInsensitive = true;
+    def_.columns.last().upperCaseKey = true;
+    return *this;
+}
 TableBuilder& TableBuilder::index(QStringList columns) {
     def_.indexes.append({std::move(columns), false});
     return *this;

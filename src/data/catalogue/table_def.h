@@ -34,6 +34,9 @@ struct ColumnDef {
     bool notNull = false;
     QVariant defaultValue;     // Bool columns default to 0 unless set
     bool caseInsensitive = false;  // codes, logins, member numbers: compared without case
+    // Member numbers: stored in capitals whatever was typed, so that tables join on them by plain
+    // comparison; what users type is still compared without case.
+    bool upperCaseKey = false;
 
     bool isNumeric() const;
     bool isInteger() const;
@@ -96,6 +99,7 @@ public:
 
     TableBuilder& notNull();  // applies to the last column
     TableBuilder& noCase();   // applies to the last column
+    TableBuilder& memberNumber();  // the last column holds member numbers (no case, capitals)
 
     TableBuilder& index(QStringList columns);
     TableBuilder& unique(QStringList columns);

@@ -5,7 +5,7 @@ namespace qm::data {
 TableDef defineTable_REVENUS() {
     return TableBuilder(QStringLiteral("REVENUS"))
         .text(QStringLiteral("REVENU_matricule"), 10)
-        .noCase()
+        .memberNumber()
         .smallInt(QStringLiteral("REVENU_annee"))
         .money(QStringLiteral("REVENU_allocation_exercice_precedent"))
         .yesNo(QStringLiteral("REVENU_impot_justifie"))
@@ -35,6 +35,8 @@ TableDef defineTable_REVENUS() {
         .yesNo(QStringLiteral("REVENU_ad_non_a_charge"))
         .money(QStringLiteral("REVENU_rci"))
         .real(QStringLiteral("REVENU_enfants_a_charge"))
+        // A member's rows are read by number and year, and the member's deletion checks them.
+        .index({QStringLiteral("REVENU_matricule"), QStringLiteral("REVENU_annee")})
         .foreignKey(QStringLiteral("REVENU_matricule"), QStringLiteral("OD"),
                     QStringLiteral("OD_matricule"));
 }

@@ -25,7 +25,7 @@ TableDef defineTable_RESTAURANTS_pointage() {
         .integer(QStringLiteral("RESTAURANT_id"))
         .date(QStringLiteral("RESTAURANT_pointage"))
         .text(QStringLiteral("RESTAURANT_matricule"), 10)
-        .noCase()
+        .memberNumber()
         .text(QStringLiteral("RESTAURANT_service"), 30)
         .index({QStringLiteral("RESTAURANT_matricule")})
         .index({QStringLiteral("RESTAURANT_id")})

@@ -7,7 +7,7 @@ TableDef defineTable_OD() {
     return TableBuilder(QStringLiteral("OD"))
         .locked()
         .text(QStringLiteral("OD_matricule"), 10)
-        .noCase()
+        .memberNumber()
         .text(QStringLiteral("OD_reference_interne"), 50)
         .text(QStringLiteral("OD_nom"), 30)
         .text(QStringLiteral("OD_prenoms"), 30)
@@ -94,7 +94,7 @@ TableDef defineTable_OD() {
 TableDef defineTable_CONJOINTS() {
     return TableBuilder(QStringLiteral("CONJOINTS"))
         .text(QStringLiteral("CONJOINT_matricule"), 10)
-        .noCase()
+        .memberNumber()
         .smallInt(QStringLiteral("CONJOINT_annee"))
         .byte(QStringLiteral("CONJOINT_genre"))
         .text(QStringLiteral("CONJOINT_nom"), 30)
@@ -105,13 +105,15 @@ TableDef defineTable_CONJOINTS() {
         .text(QStringLiteral("CONJOINT_bureau_telephone"), 20)
         .text(QStringLiteral("CONJOINT_bureau_email"), 100)  // a full e-mail address
         .text(QStringLiteral("CONJOINT_matricule2"), 10)
-        .noCase()
+        .memberNumber()
         .text(QStringLiteral("CONJOINT_ce"), 30)
         .byte(QStringLiteral("CONJOINT_situation"))
         .date(QStringLiteral("CONJOINT_situation_date"))
         .text(QStringLiteral("CONJOINT_photo"), 255)
         .memo(QStringLiteral("CONJOINT_identite"))
         .date(QStringLiteral("CONJOINT_date_entree"))
+        // A member's rows are read by number and year, and the member's deletion checks them.
+        .index({QStringLiteral("CONJOINT_matricule"), QStringLiteral("CONJOINT_annee")})
         .foreignKey(QStringLiteral("CONJOINT_matricule"), QStringLiteral("OD"),
                     QStringLiteral("OD_matricule"));
 }
@@ -130,7 +132,7 @@ TableDef defineTable_CONJOINTS_situation() {
 TableDef defineTable_ENFANTS() {
     return TableBuilder(QStringLiteral("ENFANTS"))
         .text(QStringLiteral("ENFANT_matricule"), 10)
-        .noCase()
+        .memberNumber()
         .smallInt(QStringLiteral("ENFANT_annee"))
         .byte(QStringLiteral("ENFANT_genre"))
         .text(QStringLiteral("ENFANT_nom"), 30)
@@ -144,6 +146,8 @@ TableDef defineTable_ENFANTS() {
         .money(QStringLiteral("ENFANT_forfait_enfance"))
         .memo(QStringLiteral("ENFANT_identite"))
         .date(QStringLiteral("ENFANT_date_entree"))
+        // A member's rows are read by number and year, and the member's deletion checks them.
+        .index({QStringLiteral("ENFANT_matricule"), QStringLiteral("ENFANT_annee")})
         .foreignKey(QStringLiteral("ENFANT_matricule"), QStringLiteral("OD"),
                     QStringLiteral("OD_matricule"));
 }

@@ -45,7 +45,7 @@ TableDef defineTable_CAISSES() {
         .text(QStringLiteral("CAISSE_piece"), 20)
         // Every till line carries the member's number: the till window joins and sorts on it.
         .text(QStringLiteral("CAISSE_matricule"), 15)
-        .noCase();
+        .memberNumber();
 }
 
 // The cheque numbering of one bank per row; Locked but no stamps.

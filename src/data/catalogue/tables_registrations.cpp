@@ -32,7 +32,7 @@ TableDef defineTable_ACTIVITES(bool auditCopy) {
         .smallInt(QStringLiteral("ACTIVITE_annee"))
         .text(QStringLiteral("ACTIVITE_saison"), 1)
         .text(QStringLiteral("ACTIVITE_matricule"), 15)
-        .noCase()
+        .memberNumber()
         .integer(QStringLiteral("ACTIVITE_id"))
         .date(QStringLiteral("ACTIVITE_inscription"))
         .date(QStringLiteral("ACCORD_date"))
@@ -310,7 +310,7 @@ TableDef defineTable_ACTIVITES_reglements(bool auditCopy) {
         .text(QStringLiteral("REGLEMENT_cheque"), 7)
         .integer(QStringLiteral("REGLEMENT_compta"))
         .text(QStringLiteral("REGLEMENT_piece"), 25)
-        .text(QStringLiteral("REGLEMENT_type"), 3)
+        .text(QStringLiteral("REGLEMENT_type"), 4)  // up to "RB10"
         .yesNo(QStringLiteral("REGLEMENT_virement"))
         .index({QStringLiteral("REGLEMENT_id")})
         .foreignKey(QStringLiteral("REGLEMENT_id"), names.parent);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "data/db_error.h"
+#include "data/maintenance/database_files.h"
 #include "data/password_hash.h"
 #include "data/schema/upgrade.h"
 
@@ -17,8 +18,10 @@ QList<DatabaseSeeder>& seeders() {
 }
 
 void seed(Connection& conn, const CreateOptions& options) {
-    conn.exec(QStringLiteral("INSERT INTO LICENCE (LICENCE_nom, MONNAIE) VALUES (?, ?)"),
-              {options.organisation, QStringLiteral("€")});
+    // Made without accounting: the settings say so (no accounting file is then expected).
+    conn.exec(QStringLiteral("INSERT INTO LICENCE (LICENCE_nom, MONNAIE, QMR_sans_compta) "
+                             "VALUES (?, ?, ?)"),
+              {options.organisation, QStringLiteral("€"), options.withCompta ? 0 : 1});
     conn.exec(QStringLiteral("INSERT INTO LOCKED (Locked) VALUES (0)"));
     conn.exec(QStringLiteral("INSERT INTO UTILISATEURS (UTIL_code, UTIL_login, UTIL_nom, "
                              "UTIL_groupe, UTIL_pwd, UTIL_inactif, UTIL_date_creation) "
@@ -87,13 +90,7 @@ std::unique_ptr<Connection> createDatabase(const DataTarget& target, const Creat
         Connection::Options open;
         open.identity = options.identity;
         open.createMissing = true;
-        if (!options.withCompta) {
-            // Opening with createMissing attaches Compta; without accounting only Gestion is made.
-            open.createMissing = false;
-            QFile touch(gestion);
-            if (!touch.open(QIODevice::WriteOnly))
-                throw DbError(QStringLiteral("Impossible de créer « %1 ».").arg(gestion));
-        }
+        open.withCompta = options.withCompta;
         conn = Connection::open(target, open);
         createTablesAndRows(*conn, options);
     } catch (...) {
@@ -106,11 +103,16 @@ std::unique_ptr<Connection> createDatabase(const DataTarget& target, const Creat
     return conn;
 }
 
-bool verifyDatabase(Connection& conn, QStringList* problems) {
+bool verifyDatabase(Connection& conn, QStringList* problems, bool olderSchemaAllowed) {
     QStringList found;
+    const SchemaState state = schemaState(conn);
+    const bool older = state == SchemaState::Older || state == SchemaState::Unstamped;
     UpgradeOptions options;
-    for (const UpgradeStep& step : planUpgrade(conn, options))
-        found << QStringLiteral("À faire : %1.").arg(step.description());
+    if (!olderSchemaAllowed || !older)
+        for (const UpgradeStep& step : planUpgrade(conn, options))
+            found << QStringLiteral("À faire : %1.").arg(step.description());
+    if (const QString missing = missingAccountingProblem(conn); !missing.isEmpty())
+        found << missing;
 
     const int settingsRows = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM LICENCE")).toInt();
     if (settingsRows != 1)
@@ -118,7 +120,7 @@ bool verifyDatabase(Connection& conn, QStringList* problems) {
                      .arg(settingsRows);
     if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM LOCKED")).toInt() < 1)
         found << QStringLiteral("La table LOCKED ne contient pas sa ligne.");
-    if (schemaState(conn) != SchemaState::Current)
+    if (state != SchemaState::Current && (!olderSchemaAllowed || !older))
         found << QStringLiteral("La version de la base (%1) n'est pas celle du programme (%2).")
                      .arg(storedVersion(conn), ProgramVersion::running().text());
 

@@ -28,7 +28,10 @@ void registerDatabaseSeeder(DatabaseSeeder seeder);
 // connection.
 std::unique_ptr<Connection> createDatabase(const DataTarget& target, const CreateOptions& options);
 
-// Checks a database is complete and sound; `problems` lists what is not (French).
-bool verifyDatabase(Connection& conn, QStringList* problems = nullptr);
+// Checks a database is complete and sound; `problems` lists what is not (French). With
+// `olderSchemaAllowed` (a backup about to be restored), a database of an older version is not
+// held to the catalogue: the upgrade offered at the next login completes it.
+bool verifyDatabase(Connection& conn, QStringList* problems = nullptr,
+                    bool olderSchemaAllowed = false);
 
 }  // namespace qm::data

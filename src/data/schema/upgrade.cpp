@@ -1,12 +1,14 @@
 #include "data/schema/upgrade.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSet>
 
 #include "core/services/status_service.h"
 #include "data/catalogue/catalogue.h"
 #include "data/connection.h"
 #include "data/db_error.h"
+#include "data/dialect_postgres.h"
 
 namespace qm::data {
 
@@ -18,6 +20,13 @@ QString UpgradeStep::description() const {
             return QStringLiteral("Ajout de la colonne %1 à la table %2").arg(column, table);
         case Kind::WidenColumn:
             return QStringLiteral("Élargissement de la colonne %1 de la table %2")
+                .arg(column, table);
+        case Kind::CreateIndex:
+            return QStringLiteral("Création de l'index sur %1 de la table %2").arg(column, table);
+        case Kind::StoreKeys:
+            return QStringLiteral(
+                       "Numéros d'adhérent de la colonne %1 de la table %2 mis en "
+                       "majuscules")
                 .arg(column, table);
     }
     return {};
@@ -55,6 +64,69 @@ bool isNarrower(int liveSize, const ColumnDef& column) {
     return column.type == ColumnType::Text && column.size > liveSize;
 }
 
+// The live indexes of a table: the columns of each, in order and in lower case, and whether it
+// is unique.
+struct LiveIndex {
+    QStringList columns;
+    bool unique = false;
+};
+
+QList<LiveIndex> liveIndexes(Connection& conn, const QString& table, Db db) {
+    QMap<QString, LiveIndex> byName;
+    if (conn.engine() == Engine::PostgreSQL) {
+        Query q = conn.query(
+            QStringLiteral("SELECT c.relname, i.indisunique, a.attname FROM pg_index i "
+                           "JOIN pg_class t ON t.oid = i.indrelid "
+                           "JOIN pg_namespace n ON n.oid = t.relnamespace "
+                           "JOIN pg_class c ON c.oid = i.indexrelid "
+                           "CROSS JOIN LATERAL unnest(i.indkey::int2[]) WITH ORDINALITY "
+                           "AS k(attnum, position) "
+                           "JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = k.attnum "
+                           "WHERE n.nspname = ? AND lower(t.relname) = lower(?) "
+                           "ORDER BY c.relname, k.position"),
+            {PostgresDialect::schemaOf(db), table});
+        while (q.next()) {
+            LiveIndex& index = byName[q.value(0).toString()];
+            index.unique = q.value(1).toBool();
+            index.columns << q.value(2).toString().toLower();
+        }
+    } else {
+        const QString schema = db == Db::Compta ? QStringLiteral("compta") : QStringLiteral("main");
+        Query q = conn.query(
+            QStringLiteral("SELECT il.name, il.\"unique\", ii.name FROM pragma_index_list(?, ?) "
+                           "AS il, pragma_index_info(il.name, ?) AS ii ORDER BY il.name, ii.seqno"),
+            {table, schema, schema});
+        while (q.next()) {
+            LiveIndex& index = byName[q.value(0).toString()];
+            index.unique = q.value(1).toLongLong() != 0;
+            index.columns << q.value(2).toString().toLower();
+        }
+    }
+    return byName.values();
+}
+
+bool hasIndex(const QList<LiveIndex>& live, const IndexDef& index) {
+    QStringList wanted;
+    for (const QString& c : index.columns) wanted << c.toLower();
+    for (const LiveIndex& l : live)
+        if (l.columns == wanted && (l.unique || !index.unique))
+            return true;
+    return false;
+}
+
+// Member-number columns that still hold a value not in capitals (typed before they were kept so).
+bool holdsLowerCaseKeys(Connection& conn, const TableDef& table, const ColumnDef& column) {
+    const Dialect& d = conn.dialect();
+    const QString col = d.ident(column.name);
+    return conn
+        .scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NOT NULL AND %2 <> upper(%2)%3 "
+                               "LIMIT 1")
+                    .arg(d.tableRef(table.name, table.db), col,
+                         conn.engine() == Engine::PostgreSQL ? QStringLiteral(" COLLATE \"C\"")
+                                                             : QStringLiteral(" COLLATE BINARY")))
+        .isValid();
+}
+
 void planDatabase(Connection& conn, Db db, const UpgradeOptions& options,
                   QList<UpgradeStep>& plan) {
     const Dialect& dialect = conn.dialect();
@@ -87,8 +159,44 @@ void planDatabase(Connection& conn, Db db, const UpgradeOptions& options,
                              column.name,
                              {dialect.widenColumn(table, column)}});
             }
+            if (column.upperCaseKey && live.contains(name) &&
+                holdsLowerCaseKeys(conn, table, column))
+                plan.append({UpgradeStep::Kind::StoreKeys, db, table.name, column.name, {}});
         }
+        const QList<LiveIndex> indexes = liveIndexes(conn, table.name, db);
+        // Columns missing from the table are added by the steps before these.
+        for (const IndexDef& index : table.indexes)
+            if (!hasIndex(indexes, index))
+                plan.append({UpgradeStep::Kind::CreateIndex,
+                             db,
+                             table.name,
+                             index.columns.join(QStringLiteral(", ")),
+                             {dialect.createIndex(table, index)}});
     }
+}
+
+// Rewrites the column's values in capitals, row by row (the engines' own upper() does not fold
+// the same letters as the program does).
+void storeKeys(Connection& conn, const UpgradeStep& step) {
+    const TableDef* table = Catalogue::instance().table(step.table, step.db);
+    const ColumnDef* column = table ? table->column(step.column) : nullptr;
+    if (!column)
+        return;
+    const Dialect& d = conn.dialect();
+    const QString ref = d.tableRef(table->name, table->db);
+    const QString col = d.ident(column->name);
+    const QString enr = d.ident(QStringLiteral("Enr"));
+    QList<QPair<qint64, QString>> changes;
+    Query q =
+        conn.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 IS NOT NULL").arg(enr, col, ref));
+    while (q.next()) {
+        const QString stored = q.value(1).toString();
+        const QString wanted = stored.toUpper();  // as the record layer stores them
+        if (wanted != stored)
+            changes.append({q.value(0).toLongLong(), wanted});
+    }
+    const QString update = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(ref, col, enr);
+    for (const auto& [key, value] : changes) conn.exec(update, {value, key});
 }
 
 }  // namespace
@@ -111,9 +219,11 @@ QString storedVersion(Connection& conn) {
 }
 
 SchemaState schemaState(Connection& conn) {
-    const ProgramVersion stored = ProgramVersion::parse(storedVersion(conn));
+    const QString stamp = storedVersion(conn);
+    const ProgramVersion stored = ProgramVersion::parse(stamp);
+    // A stamp that does not read may come from any program: never stamped over, as a newer one.
     if (!stored.isValid())
-        return SchemaState::Unstamped;
+        return stamp.trimmed().isEmpty() ? SchemaState::Unstamped : SchemaState::Newer;
     const ProgramVersion running = ProgramVersion::running();
     if (stored == running)
         return SchemaState::Current;
@@ -153,13 +263,12 @@ void applyUpgrade(Connection& conn, const QList<UpgradeStep>& plan, core::Status
             Transaction savepoint = conn.transaction();
             if (beforeStep)
                 beforeStep(step);
-            for (const QString& sql : step.statements) {
-                try {
-                    conn.exec(sql);
-                } catch (const DbError& e) {
-                    throw DbError(step.description() + QStringLiteral(" : ") + e.message(),
-                                  e.detail());
-                }
+            try {
+                for (const QString& sql : step.statements) conn.exec(sql);
+                if (step.kind == UpgradeStep::Kind::StoreKeys)
+                    storeKeys(conn, step);
+            } catch (const DbError& e) {
+                throw DbError(step.description() + QStringLiteral(" : ") + e.message(), e.detail());
             }
             savepoint.commit();
             if (status)

@@ -18,11 +18,11 @@ class Connection;
 
 // One change the upgrade makes. The upgrade only creates and widens: it never drops or narrows.
 struct UpgradeStep {
-    enum class Kind { CreateTable, AddColumn, WidenColumn };
+    enum class Kind { CreateTable, AddColumn, WidenColumn, CreateIndex, StoreKeys };
     Kind kind = Kind::CreateTable;
     Db db = Db::Gestion;
     QString table;
-    QString column;  // AddColumn / WidenColumn
+    QString column;  // AddColumn / WidenColumn / StoreKeys; CreateIndex: the indexed columns
     QStringList statements;
 
     QString description() const;  // French, for progress and reports
@@ -35,8 +35,11 @@ struct UpgradeOptions {
     bool billetteriesEnabled = false;
 };
 
-// Compares the live schema of both databases with the catalogue: missing tables and columns, and
-// on a server (SQLite keeps no sizes) text columns declared shorter than the catalogue's.
+// Compares the live schema of both databases with the catalogue: missing tables, columns and
+// indexes (an index counts as there when one of the same columns in the same order is, unique
+// when the catalogue's is), and on a server (SQLite keeps no sizes) text columns declared
+// shorter than the catalogue's. Member numbers stored before they were kept in capitals are
+// rewritten in capitals (a step per column that holds any).
 QList<UpgradeStep> planUpgrade(Connection& conn, const UpgradeOptions& options = {});
 
 enum class SchemaState { Current, Older, Newer, Unstamped };

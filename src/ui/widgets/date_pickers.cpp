@@ -2,13 +2,24 @@
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace qm::ui {
 
-CalendarPicker::CalendarPicker(const PickerRange& range, QWidget* parent)
-    : QDialog(parent), range_(range), calendar_(new QCalendarWidget(this)) {
+CalendarPicker::CalendarPicker(const PickerRange& range, bool closesOnClick, QWidget* parent)
+    : QDialog(parent), range_(range), closesOnClick_(closesOnClick) {
+    // A drop-down has no window frame of its own: the border tells it from the sheet under it.
+    auto* border = new QFrame(this);
+    border->setObjectName(QStringLiteral("pickerBorder"));
+    border->setFrameShape(QFrame::Box);
+    border->setFrameShadow(QFrame::Plain);
+    border->setLineWidth(1);
+    QPalette framed = border->palette();
+    framed.setColor(QPalette::WindowText, QColor(0x40, 0x40, 0x40));
+    border->setPalette(framed);
+    calendar_ = new QCalendarWidget(border);
     const QLocale french(QLocale::French, QLocale::France);
     setLocale(french);
     calendar_->setLocale(french);
@@ -16,11 +27,15 @@ CalendarPicker::CalendarPicker(const PickerRange& range, QWidget* parent)
     calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar_->setDateRange(range.first, range.last);
     calendar_->setSelectedDate(QDate::currentDate());
+    auto* inner = new QVBoxLayout(border);
+    inner->setContentsMargins(1, 1, 1, 1);
+    inner->addWidget(calendar_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(calendar_);
+    layout->addWidget(border);
 
-    connect(calendar_, &QCalendarWidget::clicked, this, [this](QDate day) { write(day, false); });
+    connect(calendar_, &QCalendarWidget::clicked, this,
+            [this](QDate day) { write(day, closesOnClick_); });
     // A double click; Enter never gets here, the key filter takes it first.
     connect(calendar_, &QCalendarWidget::activated, this, [this](QDate day) { write(day, true); });
     if (auto* view = calendar_->findChild<QAbstractItemView*>())
@@ -63,7 +78,7 @@ std::optional<QVariant> CalendarPicker::run(CalendarPicker& picker, const QVaria
     return picker.writtenValue();
 }
 
-DatePicker::DatePicker(QWidget* parent) : CalendarPicker(dayPickerRange(), parent) {
+DatePicker::DatePicker(QWidget* parent) : CalendarPicker(dayPickerRange(), true, parent) {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
 }
 
@@ -73,7 +88,7 @@ std::optional<QDate> DatePicker::pick(const QVariant& current, QWidget* parent) 
     return value ? std::optional<QDate>(value->toDate()) : std::nullopt;
 }
 
-MonthPicker::MonthPicker(QWidget* parent) : CalendarPicker(monthPickerRange(), parent) {
+MonthPicker::MonthPicker(QWidget* parent) : CalendarPicker(monthPickerRange(), false, parent) {
     // A border but no window buttons: the picker closes only by writing a month.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
 }

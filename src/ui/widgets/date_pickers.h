@@ -11,9 +11,10 @@ class QCalendarWidget;
 
 namespace qm::ui {
 
-// A month calendar in French that writes the picked day into the item it edits: a click writes
-// and keeps it open, a double click writes and closes, and any key that gives a character (Enter
-// and Escape too) writes the day shown and closes; arrows only move.
+// A month calendar in French, framed by a border, that writes the picked day into the item it
+// edits: a click writes (and closes the day picker; the month picker stays open for another
+// month), a double click writes and closes, and any key that gives a character (Enter and Escape
+// too) writes the day shown and closes; arrows only move.
 class CalendarPicker : public QDialog {
     Q_OBJECT
 
@@ -29,7 +30,7 @@ signals:
     void valueWritten(const QVariant& value);
 
 protected:
-    CalendarPicker(const PickerRange& range, QWidget* parent);
+    CalendarPicker(const PickerRange& range, bool closesOnClick, QWidget* parent);
     // The value written for a day.
     virtual QVariant valueOf(const QDate& day) const = 0;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -44,11 +45,12 @@ private:
     void write(const QDate& day, bool close);
 
     PickerRange range_;
+    bool closesOnClick_;
     QCalendarWidget* calendar_;
     QVariant written_;
 };
 
-// The day picker: writes the day as a date, 1900 to 2050.
+// The day picker: writes the day as a date, 1900 to 2050; a click on a day closes it.
 class DatePicker : public CalendarPicker {
     Q_OBJECT
 

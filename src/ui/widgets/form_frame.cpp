@@ -19,6 +19,8 @@ namespace qm::ui {
 
 namespace {
 
+constexpr int kListMinimumTopTwips = 780;
+
 void takeAll(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* widget = item->widget())
@@ -99,7 +101,15 @@ FormFrame::FormFrame(SheetBase& sheet, QWidget* parent)
     listColumn->setContentsMargins(0, 0, 0, 0);
     listColumn->setSpacing(0);
     barsLayout_->setSpacing(0);
-    listColumn->addLayout(barsLayout_);
+    // The bars stack from the top. On an activity sheet the list never starts above 780 twips,
+    // so that it stands at the same height whether the sheet shows no bar, one or two.
+    auto* bars = new QWidget;
+    bars->setLayout(barsLayout_);
+    barsLayout_->setContentsMargins(0, 0, 0, 0);
+    barsLayout_->setAlignment(Qt::AlignTop);
+    if (qobject_cast<ActivitySheetBase*>(&sheet_))
+        bars->setMinimumHeight(qRound(kListMinimumTopTwips * bars->logicalDpiY() / 1440.0));
+    listColumn->addWidget(bars);
     listColumn->addLayout(listLayout_, 1);
     for (QLayout* l : {static_cast<QLayout*>(listLayout_), static_cast<QLayout*>(sheetLayout_),
                        static_cast<QLayout*>(previewLayout_)}) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -44,6 +45,16 @@ QMessageBox::Icon icon(MsgIcon icon) {
     return QMessageBox::Critical;
 }
 
+// The window manager cuts a title wider than its box ("Suppression … registrement"): the box is
+// made as wide as its title with the title bar's icon and buttons beside it.
+void fitTitle(QMessageBox* box) {
+    const int titleBar = 160;
+    const int wanted = box->fontMetrics().horizontalAdvance(box->windowTitle()) + titleBar;
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 }  // namespace
 
 TimedMsgBox::TimedMsgBox(QWidget* owner, QObject* parent) : QObject(parent), owner_(owner) {}
@@ -63,6 +74,7 @@ core::MsgResult TimedMsgBox::ask(const core::MsgRequest& request) {
         box->addButton(standardButton(answer))->setText(messageButtonCaption(answer));
     }
     box->setDefaultButton(standardButton(layout.focused));
+    fitTitle(box);
     if (layout.buttons.contains(MsgAnswer::Cancel)) {
         box->setEscapeButton(standardButton(MsgAnswer::Cancel));
     } else if (layout.buttons.size() == 1) {

@@ -35,7 +35,7 @@ std::optional<Booking> readBooking(const QString& text) {
     const QStringList fields = text.split(QLatin1Char('\t'));
     if (fields.size() < 3)
         return std::nullopt;
-    Booking booking{core::parseFrenchDate(fields[0]), core::parseFrenchDate(fields[1]), fields[2]};
+    Booking booking{core::readDate(fields[0]), core::readDate(fields[1]), fields[2]};
     if (!booking.start.isValid() || !booking.end.isValid())
         return std::nullopt;
     return booking;
@@ -44,7 +44,7 @@ std::optional<Booking> readBooking(const QString& text) {
 }  // namespace
 
 bool CalendarBookings::add(const QString& booking) {
-    const QDate start = core::parseFrenchDate(booking.section(QLatin1Char('\t'), 0, 0));
+    const QDate start = core::readDate(booking.section(QLatin1Char('\t'), 0, 0));
     if (!start.isValid() || items_.contains(start))
         return false;
     items_.insert(start, booking);

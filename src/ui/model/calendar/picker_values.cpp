@@ -15,22 +15,11 @@ PickerRange monthPickerRange() {
 }
 
 std::optional<QDate> pickerDate(const QVariant& value, const PickerRange& range) {
-    QDate date;
-    switch (value.typeId()) {
-        case QMetaType::QDate:
-            date = value.toDate();
-            break;
-        case QMetaType::QDateTime:
-            date = value.toDateTime().date();
-            break;
-        default: {
-            const QString text = value.toString().trimmed();
-            static const QRegularExpression month(QStringLiteral("^(\\d{1,2})/(\\d{4})$"));
-            const auto m = month.match(text);
-            date = m.hasMatch() ? QDate(m.captured(2).toInt(), m.captured(1).toInt(), 1)
-                                : core::parseFrenchDate(text);
-        }
-    }
+    // A month picker's "MM/yyyy" is its first day; anything else is read as any date is.
+    static const QRegularExpression month(QStringLiteral("^(\\d{1,2})/(\\d{4})$"));
+    const auto m = month.match(value.toString().trimmed());
+    const QDate date = m.hasMatch() ? QDate(m.captured(2).toInt(), m.captured(1).toInt(), 1)
+                                    : core::readDate(value);
     if (!date.isValid() || !range.contains(date))
         return std::nullopt;
     return date;

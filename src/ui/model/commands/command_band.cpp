@@ -118,6 +118,7 @@ bool CommandBand::isSeparator(const QString& key) const {
 }
 
 void CommandBand::enableItems(const QStringList& keys, bool on) {
+    bool changed = false;
     for (const QString& key : keys) {
         if (key.isEmpty())
             continue;
@@ -128,15 +129,24 @@ void CommandBand::enableItems(const QStringList& keys, bool on) {
             order_ << key;
         }
         CommandState& s = states_[k];
+        const CommandState before = s;
         if (!separators_.value(k, false))
             s.enabled = on;
         if (hidesDisabled_)
             s.visible = on;
+        changed = changed || before.enabled != s.enabled || before.visible != s.visible;
     }
+    if (changed && listener_)
+        listener_();
 }
 
 void CommandBand::setChecked(const QString& key, bool checked) {
-    states_[fold(key)].checked = checked;
+    CommandState& s = states_[fold(key)];
+    if (s.checked == checked)
+        return;
+    s.checked = checked;
+    if (listener_)
+        listener_();
 }
 
 QStringList CommandBand::offeredKeys() const {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace qm::ui {
 
@@ -53,6 +54,10 @@ public:
     // Keys shown and enabled, in band order then in the order they were added.
     QStringList offeredKeys() const;
 
+    // Called after each call that changed a state, whoever made it (a form's own mode change, a
+    // double click on its list, a question of the quit): the band on screen follows at once.
+    void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
+
 private:
     static QString fold(const QString& key) { return key.toCaseFolded(); }
 
@@ -60,6 +65,7 @@ private:
     QHash<QString, CommandState> states_;
     QHash<QString, bool> separators_;
     QStringList order_;
+    std::function<void()> listener_;
 };
 
 }  // namespace qm::ui

@@ -18,15 +18,6 @@ const QString kNouveau = QStringLiteral("ID_Nouveau");
 const QString kModifier = QStringLiteral("ID_Modifier");
 const QString kVisualiser = QStringLiteral("ID_Visualiser");
 
-bool isStampColumn(const QString& name) {
-    static const QStringList stamps = {
-        QStringLiteral("Cree_le"),     QStringLiteral("Cree_poste"),
-        QStringLiteral("Cree_par"),    QStringLiteral("Modifie_nombre"),
-        QStringLiteral("Modifie_le"),  QStringLiteral("Modifie_poste"),
-        QStringLiteral("Modifie_par"), QStringLiteral("Modifie_temps")};
-    return stamps.contains(name);
-}
-
 }  // namespace
 
 ListFormCommands::ListFormCommands(QString table, QString focusItem)
@@ -75,22 +66,31 @@ void ListFormCommands::handle(const QString& command, const SelectedRow& selecte
         return form.showTab(1);
     if (command == QLatin1String("ID_Supprimer"))
         return remove(selected, form, state, context);
+    const data::TableDef* def = data::Catalogue::instance().table(table_);
     if (command == kNouveau || command == QLatin1String("ID_Dupliquer")) {
+        if (!def)
+            return;
+        state.edit.beginNew(*def, context.clock.now());
         state.mode = kNouveau;
         state.inEdit = true;
         state.enr = selected.key;
         form.onSmartUI2Display(command == kNouveau ? QString() : QString::number(selected.key));
-        return openSheet(form, state, context);
+        return openSheet(form);
     }
     if (command == kModifier || command == kVisualiser) {
-        if (selected.key == 0)
+        if (selected.key == 0 || !def)
             return;
-        if (command == kModifier && !beginModification(selected, state, context))
-            return;
+        if (command == kModifier) {
+            if (!state.edit.beginModify(context.connection, context.messages, *def, selected.key,
+                                        context.clock.now(),
+                                        QStringLiteral("Modification de ") + selected.caption))
+                return;
+            state.inEdit = true;
+        }
         state.mode = command;
         state.enr = selected.key;
         form.onSmartUI2Display(QString::number(selected.key));
-        return openSheet(form, state, context);
+        return openSheet(form);
     }
     if (command == QLatin1String("ID_Enregistrer"))
         return save(form, state, context);
@@ -99,7 +99,7 @@ void ListFormCommands::handle(const QString& command, const SelectedRow& selecte
 void ListFormCommands::cancel(ListForm& form, ListFormState& state, ListFormContext& context) {
     state.modified = false;
     if (!state.mode.isEmpty()) {
-        data::releaseLock(state.rowLock);
+        state.edit.end();
         state.mode.clear();
         state.inEdit = false;
     }
@@ -108,39 +108,9 @@ void ListFormCommands::cancel(ListForm& form, ListFormState& state, ListFormCont
         form.continueQuit();
 }
 
-bool ListFormCommands::beginModification(const SelectedRow& selected, ListFormState& state,
-                                         ListFormContext& context) {
-    const data::TableDef* def = data::Catalogue::instance().table(table_);
-    if (!def)
-        return false;
-    const QString table = context.connection.dialect().tableRef(def->name, def->db);
-    // Deleted meanwhile by another workstation: nothing opens.
-    if (!context.connection
-             .scalar(QStringLiteral("SELECT Enr FROM %1 WHERE Enr = ?").arg(table), {selected.key})
-             .isValid())
-        return false;
-    if (!data::lockRecord(context.connection, context.messages, state.rowLock, def->name,
-                          selected.key, QStringLiteral("Modification de ") + selected.caption))
-        return false;
-    state.editCount = 0;
-    state.editSeconds = 0;
-    if (def->hasStamps) {
-        data::Query q = context.connection.query(
-            QStringLiteral("SELECT Modifie_nombre, Modifie_temps FROM %1 WHERE Enr = ?").arg(table),
-            {selected.key});
-        if (q.next()) {
-            state.editCount = int(q.integer(QStringLiteral("Modifie_nombre")));
-            state.editSeconds = int(q.integer(QStringLiteral("Modifie_temps")));
-        }
-    }
-    state.inEdit = true;
-    return true;
-}
-
-void ListFormCommands::openSheet(ListForm& form, ListFormState& state, ListFormContext& context) {
+void ListFormCommands::openSheet(ListForm& form) {
     form.showTab(2);
     form.focusSheetItem(focusItem_);
-    state.editStart = context.clock.now();
 }
 
 void ListFormCommands::remove(const SelectedRow& selected, ListForm& form, ListFormState& state,
@@ -148,6 +118,11 @@ void ListFormCommands::remove(const SelectedRow& selected, ListForm& form, ListF
     if (selected.key == 0)
         return;
     state.enr = selected.key;
+    const QString refusal = form.deleteRefusal(selected.key);
+    if (!refusal.isEmpty()) {
+        context.messages.timedMsgBox(refusal, MsgKind::Ok, MsgAnswer::Ok, form.caption(), 30);
+        return;
+    }
     // Asked first, deleted after: no transaction stays open while the question waits.
     const MsgAnswer answer =
         context.messages.timedMsgBox(QStringLiteral("Voulez-vous supprimer l'enregistrement : ") +
@@ -181,81 +156,27 @@ void ListFormCommands::save(ListForm& form, ListFormState& state, ListFormContex
         form.focusSheetItem(itemKey);
         return;
     }
-    const data::TableDef* def = data::Catalogue::instance().table(table_);
-    if (!def)
-        return;
-
-    const bool modifying = state.mode == kModifier;
-    data::Lock saveLock;
-    qint64 savedKey = state.enr;
-    try {
-        std::optional<data::Transaction> transaction;
-        if (modifying) {
-            transaction.emplace(context.connection.transaction());
-        } else if (!data::acquireGlobalLock(context.connection, context.messages, saveLock)) {
-            return;  // the user gave up waiting: the sheet stays in edit
-        }
-
-        std::optional<data::Record> record;
-        if (modifying) {
-            record = data::Record::load(context.connection, *def, state.enr);
-            if (!record)
-                throw data::DbError(
-                    QStringLiteral("Cet enregistrement a été supprimé par un autre poste."));
-            // A lost row lock must not let this save overwrite another workstation's.
-            if (def->hasStamps &&
-                record->value(QStringLiteral("Modifie_nombre")).toInt() != state.editCount)
-                throw data::DbError(QStringLiteral(
-                    "Cet enregistrement a été modifié par un autre poste depuis son ouverture."));
-        } else {
-            record.emplace(*def);
-        }
-
+    if (!state.edit.isEditing())
+        return;  // viewing: nothing to save
+    data::RecordEditSession::SaveSteps steps;
+    steps.fill = [&form](data::Record& record) {
         for (const auto& [key, value] : form.sheetValues()) {
-            const data::ColumnDef* column = def->column(key);
+            const data::ColumnDef* column = record.table().column(key);
             if (key.isEmpty() || !column || column->name != key ||
-                column->type == data::ColumnType::Counter || isStampColumn(key))
+                column->type == data::ColumnType::Counter || data::isStampColumn(key))
                 continue;
-            record->setValue(key, value.typeId() == QMetaType::QString
-                                      ? QVariant(value.toString().trimmed())
-                                      : value);
+            record.setValue(key, value.typeId() == QMetaType::QString
+                                     ? QVariant(value.toString().trimmed())
+                                     : value);
         }
+    };
+    steps.afterWrite = [&form](qint64 enr) { form.writeAlongside(enr); };
+    const data::RecordEditSession::SaveOutcome outcome = state.edit.save(
+        context.connection, context.messages, context.clock.now(), form.caption(), steps);
+    if (!outcome.saved())
+        return;  // the sheet stays in edit, with its row lock when it modifies
 
-        if (def->hasStamps) {
-            const QDateTime now = context.clock.now();
-            const qint64 seconds = std::max<qint64>(0, state.editStart.secsTo(now));
-            const data::Identity& who = context.connection.identity();
-            if (modifying) {
-                record->setValue(QStringLiteral("Modifie_le"), state.editStart);
-                record->setValue(QStringLiteral("Modifie_poste"), who.workstation);
-                record->setValue(QStringLiteral("Modifie_par"), who.user);
-                record->setValue(QStringLiteral("Modifie_nombre"), state.editCount + 1);
-                record->setValue(QStringLiteral("Modifie_temps"), seconds + state.editSeconds);
-            } else {
-                record->setValue(QStringLiteral("Cree_le"), state.editStart);
-                record->setValue(QStringLiteral("Cree_poste"), who.workstation);
-                record->setValue(QStringLiteral("Cree_par"), who.user);
-                record->setValue(QStringLiteral("Modifie_temps"), seconds);
-            }
-        }
-
-        record->save(context.connection);
-        savedKey = record->enr();
-        if (transaction)
-            transaction->commit();
-        else
-            saveLock.transaction()->commit();
-    } catch (const data::DbError& e) {
-        // Rolled back (the transaction and the save lock end here); the sheet stays in edit
-        // with its row lock, so the user can correct and save again.
-        data::releaseLock(saveLock);
-        context.messages.timedMsgBox(e.message(), MsgKind::Ok, MsgAnswer::Ok, form.caption(), 30);
-        return;
-    }
-    data::releaseLock(saveLock);
-    data::releaseLock(state.rowLock);
-
-    state.enr = savedKey;
+    state.enr = outcome.enr;
     state.modified = false;
     state.mode.clear();
     state.inEdit = false;

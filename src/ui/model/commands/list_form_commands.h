@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QVariant>
 
-#include "data/locks.h"
+#include "data/edit_session.h"
 
 namespace qm::core {
 class Clock;
@@ -46,17 +45,25 @@ public:
     virtual void savePreviewAsPdf() {}
     // The quit that asked to cancel this edit goes on ("ID_Quitter" to the dispatcher).
     virtual void continueQuit() {}
+    // Why the record may not be deleted (rows still pointing at it), in French; empty allows it.
+    // Asked before the delete question.
+    virtual QString deleteRefusal(qint64 enr) {
+        Q_UNUSED(enr);
+        return {};
+    }
+    // What the save writes with the record once it has its key, in the save's transaction; throws
+    // data::DbError (French) to make the save fail and roll back.
+    virtual void writeAlongside(qint64 enr) { Q_UNUSED(enr); }
 };
 
 // What the form keeps between commands.
 struct ListFormState {
     QString mode;  // empty on the list, "ID_Nouveau", "ID_Modifier", "ID_Visualiser"
     bool modified = false;
-    qint64 enr = 0;      // the record in the sheet; after a new record is saved, its key
-    data::Lock rowLock;  // held from "ID_Modifier" to save or cancel
-    QDateTime editStart;
-    int editCount = 0;    // Modifie_nombre when the modification began
-    int editSeconds = 0;  // Modifie_temps when the modification began
+    qint64 enr = 0;  // the record in the sheet; after a new record is saved, its key
+    // From "ID_Nouveau", "ID_Dupliquer" or "ID_Modifier" to the save or the cancel; a
+    // modification holds the row lock all along.
+    data::RecordEditSession edit;
     bool inEdit = false;  // the sheet's edit mark, looked for by the quit sequence
 };
 
@@ -76,9 +83,9 @@ struct ListFormContext {
     int listRows = 0;                // records in the list
 };
 
-// The edit protocol of the one-table list forms: opening an empty, duplicated, modified or
-// viewed record, the row lock of a modification, validation, the save with its stamps under
-// the save lock, deletion after confirmation, refresh, preview and the cancel question.
+// The commands of the one-table list forms: opening an empty, duplicated, modified or viewed
+// record (a record edit session for all but viewing), validation, the save, deletion after
+// confirmation, refresh, preview and the cancel question.
 class ListFormCommands {
 public:
     // The table the form edits and the sheet item focused when the sheet opens.
@@ -92,9 +99,7 @@ private:
     void save(ListForm& form, ListFormState& state, ListFormContext& context);
     void remove(const SelectedRow& selected, ListForm& form, ListFormState& state,
                 ListFormContext& context);
-    bool beginModification(const SelectedRow& selected, ListFormState& state,
-                           ListFormContext& context);
-    void openSheet(ListForm& form, ListFormState& state, ListFormContext& context);
+    void openSheet(ListForm& form);
 
     QString table_;
     QString focusItem_;

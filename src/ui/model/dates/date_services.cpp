@@ -14,24 +14,6 @@ const QString kSlash = QStringLiteral("/");
 
 }  // namespace
 
-QDate readDateText(const QString& text, const QDate& today) {
-    QString s = text.trimmed();
-    s.replace(u'-', u'/').replace(u'.', u'/');
-    if (s.isEmpty())
-        return {};
-    const QStringList parts = s.split(u'/');
-    if (parts.size() == 3)
-        return core::parseFrenchDate(s);
-    if (parts.size() == 2 && today.isValid()) {
-        bool okDay = false, okMonth = false;
-        const int day = parts[0].toInt(&okDay), month = parts[1].toInt(&okMonth);
-        if (okDay && okMonth && parts[0].size() <= 2 && parts[1].size() <= 2 &&
-            QDate::isValid(today.year(), month, day))
-            return QDate(today.year(), month, day);
-    }
-    return {};
-}
-
 QString normaliseDateText(const QString& text, const QDate& today) {
     if (text.isEmpty())
         return text;
@@ -52,7 +34,7 @@ QString normaliseDateText(const QString& text, const QDate& today) {
                 break;
         }
     }
-    return core::formatFrenchDate(readDateText(s, today));
+    return core::formatFrenchDate(core::readDate(s, today));
 }
 
 bool isDateItemKey(const QString& key, const QString& extraKeys) {
@@ -82,7 +64,7 @@ int ageAtDate(const QString& first, const QString& second, const QString& interv
     const AgeUnit unit = interval.isEmpty()                ? AgeUnit::Years
                          : interval == QLatin1String("ww") ? AgeUnit::Weeks
                                                            : AgeUnit::Days;
-    return ageAtDate(readDateText(first, today), readDateText(second, today), unit);
+    return ageAtDate(core::readDate(first, today), core::readDate(second, today), unit);
 }
 
 QString ageBracketCaption(const QDate& birth, const QDate& reference) {
@@ -135,7 +117,7 @@ QStringList buildMonthlyDates(const QString& start, int count, int stepMonths) {
         stepMonths = 1;
     QStringList dates{start};
     const QDate today = QDate::currentDate();
-    const QDate first = readDateText(normaliseDateText(start, today), today);
+    const QDate first = core::readDate(normaliseDateText(start, today), today);
     for (int i = 2; i <= count; ++i)
         // Each date from the start, so a day beyond a short month does not drift.
         dates << core::formatFrenchDate(first.isValid() ? first.addMonths((i - 1) * stepMonths)
@@ -147,9 +129,9 @@ QString lastPaymentDate(const QList<PaymentLineDate>& lines) {
     QString result;
     QString resultKey;
     for (const PaymentLineDate& line : lines) {
-        if (core::Money::parse(line.amount).isZero())
+        if (core::Money::tryParse(line.amount).value_or(core::Money()).isZero())
             continue;
-        const QDate d = core::parseFrenchDate(line.dateCaption);
+        const QDate d = core::readDate(line.dateCaption);
         const QString key = d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : line.dateCaption;
         if (result.isEmpty() || key > resultKey) {
             result = line.dateCaption;
@@ -164,7 +146,7 @@ void applyParticipantAges(const QDate& reference, const ParticipantAgeItems& ite
     static const QStringList prefixes = {QStringLiteral("AD_"), QStringLiteral("INVITE_"),
                                          QStringLiteral("ACCOMPAGNATEUR_")};
     auto captionOf = [&](const QString& birthKey) {
-        return ageBracketCaption(readDateText(items.value(birthKey), today), reference);
+        return ageBracketCaption(core::readDate(items.value(birthKey), today), reference);
     };
     if (!key.isEmpty()) {
         QString prefix = prefixes.last();

@@ -10,11 +10,9 @@ namespace qm::ui {
 
 // A date as typed into a sheet item: without "/", 5, 6 or 8 characters are cut by position into
 // day, month and year ("150324" is 15/03/2024, "10524" 01/05/2024, "15032024" 15/03/2024);
-// then read day first ("15/03/24", "1/3/2024", and "15/03" in the year of `today`). The result
-// is "dd/MM/yyyy", or empty when the text is no date.
+// then read by core::readDate ("15/03/24", "1/3/2024", and "15/03" in the year of `today`). The
+// result is "dd/MM/yyyy", or empty when the text is no date.
 QString normaliseDateText(const QString& text, const QDate& today);
-// The reading alone: a date typed day first, with "/", "-" or "." between its parts.
-QDate readDateText(const QString& text, const QDate& today);
 
 // Whether a record-panel item holds a date: its key contains "date" (any case), is
 // "ECHEANCE_a_partir" or "ACTIVITE_inscription", or is one of the caller's extra keys.

@@ -35,6 +35,8 @@ TimedMessageLayout timedMessageLayout(const core::MsgRequest& request) {
         request.defaultAnswer == MsgAnswer::None ? MsgAnswer::Ok : request.defaultAnswer;
     layout.pressedAtZero = layout.buttons.contains(wanted) ? wanted : layout.focused;
     layout.seconds = request.seconds > 0 ? request.seconds : 0;
+    if (request.success)
+        layout.icon = MsgIcon::Information;
     return layout;
 }
 

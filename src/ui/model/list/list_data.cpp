@@ -22,7 +22,7 @@ QDateTime dateTimeOf(const QVariant& v) {
     if (!dt.isValid()) {
         dt = QDateTime::fromString(s, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
         if (!dt.isValid()) {
-            const QDate d = core::parseFrenchDate(s);
+            const QDate d = core::readDate(s);
             if (d.isValid())
                 dt = d.startOfDay();
         }
@@ -155,7 +155,10 @@ void ListData::setValue(int row, int c, const QVariant& value) {
                 bool ok = false;
                 const qint64 n = value.toString().trimmed().toLongLong(&ok);
                 return setInteger(row, c,
-                                  ok ? n : qRound64(Money::parse(value.toString()).toDouble()));
+                                  ok ? n
+                                     : qRound64(Money::tryParse(value.toString())
+                                                    .value_or(Money())
+                                                    .toDouble()));
             }
             if (value.typeId() == QMetaType::Double)
                 return setInteger(row, c, qRound64(value.toDouble()));
@@ -165,18 +168,19 @@ void ListData::setValue(int row, int c, const QVariant& value) {
             if (value.typeId() == qMetaTypeId<Money>())
                 return setReal(row, c, value.value<Money>().toDouble());
             if (value.typeId() == QMetaType::QString)
-                return setReal(row, c, Money::parse(value.toString()).toDouble());
+                return setReal(row, c,
+                               Money::tryParse(value.toString()).value_or(Money()).toDouble());
             return setReal(row, c, value.toDouble());
         case ListColumnType::Money:
             if (value.typeId() == qMetaTypeId<Money>())
                 return setMoney(row, c, value.value<Money>());
             if (value.typeId() == QMetaType::QString)
-                return setMoney(row, c, Money::parse(value.toString()));
+                return setMoney(row, c, Money::tryParse(value.toString()).value_or(Money()));
             if (value.typeId() == QMetaType::Double)
                 return setMoney(row, c, Money::fromDouble(value.toDouble()));
             return setMoney(row, c, Money::fromUnits(value.toLongLong()));
         case ListColumnType::Date:
-            return setDate(row, c, core::dateFromValue(value));
+            return setDate(row, c, core::readDate(value));
         case ListColumnType::DateTime: {
             const QDateTime dt = dateTimeOf(value);
             if (!dt.isValid())

@@ -1,139 +1,76 @@
 #include "ui/model/list/list_hosts.h"
 
-#include <QSet>
-#include <QStringList>
+#include "rules/activity_registry/activity_registry.h"
 
 namespace qm::ui {
 
 namespace {
 
-QSet<QString> setOf(std::initializer_list<const char16_t*> names) {
-    QSet<QString> set;
-    for (const char16_t* n : names) set.insert(QString::fromUtf16(n));
-    return set;
-}
+// The hosts that are no activity sheet. The activities' sheets all read their own side bar and
+// say in the registry whether they take the sort callback and show a pop-up menu.
+struct OtherHost {
+    const char16_t* form;
+    bool sideBar;
+    bool sortCallback;
+    bool showsKeyAndCount = false;
+    // The second lists of the sales and concierge windows read their main form's bar 3, and the
+    // sales articles list calls the sales form's own sort member.
+    const char16_t* mainForm = nullptr;
+    const char* sortMember = "onfaColSort";
+    bool noCountLine = false;  // the robot editor
+};
 
-const QSet<QString>& sideBarHosts() {
-    static const QSet<QString> names = setOf({u"frmMultiActivités",
-                                              u"frmOD",
-                                              u"frmRequêtesAD",
-                                              u"frmHistorique",
-                                              u"frmAbonnement",
-                                              u"frmACD",
-                                              u"frmBAFA",
-                                              u"frmBilletterie",
-                                              u"frmBilletterie2",
-                                              u"frmBonsAchat",
-                                              u"frmCentreAéré",
-                                              u"frmCESU",
-                                              u"frmCulture",
-                                              u"frmANCV",
-                                              u"frmCinéma",
-                                              u"frmCinéma2",
-                                              u"frmLS",
-                                              u"frmLocation",
-                                              u"frmLocationVéhicule",
-                                              u"frmMutuelle",
-                                              u"frmPhoto",
-                                              u"frmPiscine",
-                                              u"frmPrêt",
-                                              u"frmRemboursement",
-                                              u"frmFacturation",
-                                              u"frmRestaurant",
-                                              u"frmRestaurantPointage",
-                                              u"frmSE",
-                                              u"frmSF",
-                                              u"frmSF2",
-                                              u"frmSJ",
-                                              u"frmTO",
-                                              u"frmVE",
-                                              u"frmVF",
-                                              u"frmVF2",
-                                              u"frmVentes",
-                                              u"frmVentesArticles",
-                                              u"frmVoyage",
-                                              u"frmStatistiques",
-                                              u"frmMédia",
-                                              u"frmMédiathèque",
-                                              u"frmBricolage",
-                                              u"frmConciergerie",
-                                              u"frmConciergerieArticles",
-                                              u"frmPrélèvements2",
-                                              u"frmVirements2"});
-    return names;
-}
-
-const QSet<QString>& sortCallbackHosts() {
-    static const QSet<QString> names = setOf({u"frmRequêtesAD",
-                                              u"frmAbonnement",
-                                              u"frmACD",
-                                              u"frmBAFA",
-                                              u"frmBonsAchat",
-                                              u"frmBilletterie",
-                                              u"frmBilletterie2",
-                                              u"frmCaisse",
-                                              u"frmCentreAéré",
-                                              u"frmCinéma",
-                                              u"frmCinéma2",
-                                              u"frmCulture",
-                                              u"frmEtatdeStocks",
-                                              u"frmLS",
-                                              u"frmMultiActivités",
-                                              u"frmMutuelle",
-                                              u"frmOD",
-                                              u"frmPiscine",
-                                              u"frmPrêt",
-                                              u"frmRestaurant",
-                                              u"frmRestaurantPointage",
-                                              u"frmSF",
-                                              u"frmSF2",
-                                              u"frmSJ",
-                                              u"frmTO",
-                                              u"frmVE",
-                                              u"frmVentes",
-                                              u"frmVentesArticles",
-                                              u"frmVF",
-                                              u"frmVF2",
-                                              u"frmVoyage",
-                                              u"frmMédia",
-                                              u"frmMédiathèque",
-                                              u"frmBricolage",
-                                              u"frmConciergerie"});
-    return names;
-}
+const OtherHost kOtherHosts[] = {
+    {u"frmOD", true, true},
+    {u"frmRequêtesAD", true, true, true},
+    {u"frmHistorique", true, false, true},
+    {u"frmRestaurantPointage", true, true},
+    {u"frmVentesArticles", true, true, false, u"frmVentes", "onfvColSort"},
+    {u"frmStatistiques", true, false, true},
+    {u"frmMédiathèque", true, true},
+    {u"frmConciergerieArticles", true, false, false, u"frmConciergerie"},
+    {u"frmPrélèvements2", true, false},
+    {u"frmVirements2", true, false},
+    {u"frmCaisse", false, true},
+    {u"frmEtatdeStocks", false, true, true},
+    {u"frmMédiaUsb", false, false, false, nullptr, "", true},
+};
 
 }  // namespace
 
 ListHostTraits listHostTraits(const QString& formName) {
     ListHostTraits t;
-    if (sideBarHosts().contains(formName)) {
-        t.sideBarRules = true;
-        t.sideBarForm = formName;
-        if (formName == QLatin1String("frmVentesArticles")) {
-            t.sideBarForm = QStringLiteral("frmVentes");
-            t.sideBarIndex = 3;
-        } else if (formName == QLatin1String("frmConciergerieArticles")) {
-            t.sideBarForm = QStringLiteral("frmConciergerie");
-            t.sideBarIndex = 3;
+    t.sideBarForm = t.sortForm = formName;
+    t.sortMember = QStringLiteral("onfaColSort");
+    if (const rules::ActivityDescriptor* a = rules::findActivityByForm(formName)) {
+        if (const rules::ActivitySheet* sheet = a->sheet(formName)) {
+            t.sideBarRules = true;
+            t.sortCallback = sheet->sortCallback;
+            t.popupMenu = sheet->popupMenu;
         }
     }
-    if (sortCallbackHosts().contains(formName)) {
-        t.sortCallback = true;
-        t.sortForm = formName;
-        t.sortMember = QStringLiteral("onfaColSort");
-        if (formName == QLatin1String("frmVentesArticles")) {
-            t.sortForm = QStringLiteral("frmVentes");
-            t.sortMember = QStringLiteral("onfvColSort");
+    for (const OtherHost& h : kOtherHosts) {
+        if (formName != QString::fromUtf16(h.form))
+            continue;
+        t.sideBarRules = h.sideBar;
+        t.sortCallback = h.sortCallback;
+        t.showsKeyAndCount = h.showsKeyAndCount;
+        t.noCountLine = h.noCountLine;
+        if (h.mainForm) {
+            t.sideBarForm = QString::fromUtf16(h.mainForm);
+            t.sideBarIndex = 3;
+            if (h.sortCallback) {
+                t.sortForm = t.sideBarForm;
+                t.sortMember = QString::fromUtf8(h.sortMember);
+            }
         }
     }
-    static const QStringList keepKey = {
-        QStringLiteral("frmHistorique"), QStringLiteral("frmEtatdeStocks"),
-        QStringLiteral("frmStatistiques"), QString::fromUtf16(u"frmRequêtesAD")};
-    t.showsKeyAndCount = keepKey.contains(formName);
-    t.noCountLine = formName == QString::fromUtf16(u"frmMédiaUsb");
-    static const QStringList popup = {QStringLiteral("frmANCV"), QStringLiteral("frmACD"),
-                                      QStringLiteral("frmVoyage")};
-    t.popupMenu = popup.contains(formName);
+    if (!t.sideBarRules)
+        t.sideBarForm.clear();
+    if (!t.sortCallback) {
+        t.sortForm.clear();
+        t.sortMember.clear();
+    }
     return t;
 }
 

@@ -96,8 +96,10 @@ QVariant numberBind(const ListColumn& column, const QVariant& v) {
         amount = Money::fromUnits(v.toBool() ? 1 : 0);
     else if (v.canConvert<double>())
         amount = Money::fromDouble(v.toDouble());
+    // A text that is no number equals nothing in a number column, on every engine (the server
+    // would refuse to compare it).
     if (!amount)
-        return v;
+        return QVariant(QMetaType::fromType<qint64>());
     switch (column.type) {
         case ListColumnType::Money:
             return QVariant::fromValue(*amount);
@@ -244,9 +246,9 @@ GridQuery buildGridQuery(const GridLoadRequest& request) {
                 q.binds << f.range->from << f.range->to;
             } else if (isEmptyFilterValue(f.value)) {
                 conditions << QStringLiteral("%1 IS NULL").arg(e);
-            } else if (isDate && core::dateFromValue(f.value).isValid()) {
+            } else if (isDate && core::readDate(f.value).isValid()) {
                 // A day, so that a date-and-time column matches the whole day too.
-                const core::DateRange day = core::DateRange::day(core::dateFromValue(f.value));
+                const core::DateRange day = core::DateRange::day(core::readDate(f.value));
                 conditions << QStringLiteral("(%1 >= ? AND %1 < ?)").arg(e);
                 q.binds << day.from << day.to;
             } else {
@@ -286,8 +288,8 @@ bool filterValueMatches(const QVariant& value, const QVariant& filterValue) {
         return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime;
     };
     if (isDateType(value) || isDateType(filterValue))
-        return core::dateFromValue(value).isValid() &&
-               core::dateFromValue(value) == core::dateFromValue(filterValue);
+        return core::readDate(value).isValid() &&
+               core::readDate(value) == core::readDate(filterValue);
     auto amount = [](const QVariant& v) -> std::optional<Money> {
         if (v.typeId() == qMetaTypeId<Money>())
             return v.value<Money>();

@@ -1,5 +1,7 @@
 #include "ui/model/panel/panel.h"
 
+#include "ui/model/panel/input_checks.h"
+
 #include <stdexcept>
 
 namespace qm::ui {
@@ -388,6 +390,25 @@ bool Panel::userEndEdit(PanelItem* item, const QString& text) {
     emit editEnded(item);
     emit valueCommitted(item);
     return true;
+}
+
+bool Panel::userType(PanelItem* item, const QString& text) {
+    if (!item || editing_ != item)
+        return false;
+    EventScope scope(*this);
+    emit textTyped(item, text);
+    return true;
+}
+
+QString Panel::userCheckInput(PanelItem* item, const QString& text) {
+    if (!item || editing_ != item)
+        return {};
+    const QString refusal = inputRefusal(*item, text, QDate::currentDate());
+    if (!refusal.isEmpty()) {
+        EventScope scope(*this);
+        emit inputRefused(item, refusal);
+    }
+    return refusal;
 }
 
 QObject* Panel::userDateDropDown(PanelItem* item) {

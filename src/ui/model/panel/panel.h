@@ -97,6 +97,12 @@ public:
     // The text typed into the item being edited; false when that item is not being edited.
     bool userEndEdit(PanelItem* item, const QString& text);
     void userCancelEdit() { editing_ = nullptr; }
+    // A key typed into the item being edited, with the editor's text so far (the value changes
+    // only when the edit ends): `textTyped`, so that a form marks its record modified at once.
+    bool userType(PanelItem* item, const QString& text);
+    // The typed text checked before it ends the edit (inputRefusal): empty when it is taken,
+    // otherwise the French refusal, also sent to `inputRefused`; the edit then goes on.
+    QString userCheckInput(PanelItem* item, const QString& text);
     PanelItem* editingItem() const { return editing_; }
     // The window the handlers placed to drop down under a date or month item; null when none.
     QObject* userDateDropDown(PanelItem* item);
@@ -121,6 +127,8 @@ signals:
     void listOpening(qm::ui::PanelItem* item, bool& cancel);
     void editStarting(qm::ui::PanelItem* item, qm::ui::EditStart& edit);
     void editEnded(qm::ui::PanelItem* item);
+    void textTyped(qm::ui::PanelItem* item, const QString& text);
+    void inputRefused(qm::ui::PanelItem* item, const QString& message);
     // The user is done with a value: a typed text, an entry chosen, a date picked.
     void valueCommitted(qm::ui::PanelItem* item);
     void dateDropDown(qm::ui::PanelItem* item, QObject*& window);

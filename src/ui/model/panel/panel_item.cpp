@@ -156,6 +156,10 @@ void PanelItem::setMask(const QString& mask) {
     assign(mask_, mask, ItemProperty::Mask);
 }
 
+void PanelItem::setMaxLength(int length) {
+    assign(maxLength_, qMax(0, length), ItemProperty::MaxLength);
+}
+
 QList<PanelItem*> PanelItem::subItems() const {
     QList<PanelItem*> list;
     list.reserve(subItemCount());

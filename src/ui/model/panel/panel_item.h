@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "data/panel_item.h"
+#include "data/field_source.h"
 #include "ui/model/panel/item_types.h"
 
 namespace qm::ui {
@@ -42,11 +42,20 @@ enum class ItemProperty {
     DropDown,
     Format,
     Mask,
+    MaxLength,
 };
 
 // What the drop-down arrow of an item opens. A date or month item asks the panel's handler for
 // its picker (Panel::dateDropDown); a list asks for its entries (Panel::listOpening).
 enum class DropDown { None, List, Date, Month };
+
+// Formats that also say what an item takes, so that the view refuses a text that does not read
+// as such before the edit ends: a date, an amount, a number (a count, a year).
+namespace ItemFormat {
+inline const QString ShortDate = QStringLiteral("Short Date");
+inline const QString Currency = QStringLiteral("Currency");
+inline const QString Number = QStringLiteral("General Number");
+}  // namespace ItemFormat
 
 // Colours are 0xRRGGBB; this one leaves the view's own colour.
 inline constexpr qint64 kDefaultColour = -1;
@@ -59,7 +68,7 @@ inline constexpr qint64 kDefaultColour = -1;
 // Writes of the value and of the tick raise the panel's valueChanged / checkedChanged at once,
 // before the write returns, whoever made them: loaders rely on their own writes running the
 // change handlers. Writing what the item already holds is no change and raises nothing.
-class PanelItem final : public data::PanelItem {
+class PanelItem final : public data::FieldSource {
 public:
     PanelItem(const PanelItem&) = delete;
     PanelItem& operator=(const PanelItem&) = delete;
@@ -79,7 +88,7 @@ public:
     QString caption() const { return caption_; }
     void setCaption(const QString& caption);
 
-    // data::PanelItem: the value as text; writes through that interface are the program's.
+    // data::FieldSource: the value as text; writes through that interface are the program's.
     QVariant value() const override { return value_; }
     QString text() const override { return value_; }
     void setValue(const QVariant& value) override { setValue(value, Origin::Program); }
@@ -147,6 +156,9 @@ public:
     // Input mask, or the masking character of a password item ("*").
     QString mask() const { return mask_; }
     void setMask(const QString& mask);
+    // The most characters the user may type (the size of the item's column); 0: no limit.
+    int maxLength() const { return maxLength_; }
+    void setMaxLength(int length);
 
     // Sub-items: the entries of a drop-down list (kind ListEntry) or the items of a menu.
     int subItemCount() const { return static_cast<int>(subItems_.size()); }
@@ -203,6 +215,7 @@ private:
     DropDown dropDown_ = DropDown::None;
     QString format_;
     QString mask_;
+    int maxLength_ = 0;
     std::vector<std::unique_ptr<PanelItem>> subItems_;
 };
 

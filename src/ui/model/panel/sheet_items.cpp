@@ -109,7 +109,7 @@ DateCheck checkDateItems(Panel& panel, const AccountingYearBounds& year) {
             continue;
         }
 
-        const QDate date = core::parseFrenchDate(item->text());
+        const QDate date = core::readDate(item->text());
         if (!date.isValid())
             result.message = QStringLiteral("La date est erronée !");
         else if (year.start.isValid() && date < year.start)

@@ -364,12 +364,22 @@ void VsFlexGroup::showCurrentRow() {
     grid_->scrollTo(index, QAbstractItemView::EnsureVisible);
 }
 
+void VsFlexGroup::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The page that shows this list again shows its counts again.
+    reportCounts();
+}
+
 void VsFlexGroup::reportCounts() {
     if (!statusBar_)
         return;
+    // The lines of records and headings, with the header row; the totals line is not one.
+    int lines = list_.displayRowCount();
+    if (lines > 0 && list_.displayRow(lines - 1).kind == DisplayRow::Kind::Total)
+        --lines;
     ListCounts counts;
-    counts.rows = list_.displayRowCount() + 1;
-    counts.currentRow = list_.currentRow() + 1;
+    counts.rows = lines + 1;
+    counts.currentRow = qMin(list_.currentRow() + 1, lines);
     counts.records = list_.recordCount();
     statusBar_->showRecordCount(&counts);
 }

@@ -118,6 +118,9 @@ signals:
     // A right click on a host with a pop-up menu ("POPUP" of its command bar).
     void popupRequested(const QPoint& globalPos);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     friend class ListGrid;
     friend class GroupBar;

@@ -202,6 +202,18 @@ BandToolBar::BandToolBar(Panel* panel, QWidget* parent)
     setMovable(false);
     connect(actions_, &BandActions::rebuilt, this, &BandToolBar::addBandActions);
     addBandActions();
+    // As high with no command shown as with all of them: what lies under the band stays put
+    // from one page to the next.
+    QToolButton probe;
+    probe.setToolButtonStyle(toolButtonStyle());
+    probe.setIconSize(iconSize());
+    probe.setAutoRaise(true);
+    probe.setIcon(standardBandImage(QStringLiteral("Enregistrer")));
+    probe.setText(QStringLiteral(" Enregistrer"));
+    const int frame = style()->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, this);
+    const int margin = style()->pixelMetric(QStyle::PM_ToolBarItemMargin, nullptr, this);
+    setMinimumHeight(probe.sizeHint().height() + 2 * (frame + margin) + contentsMargins().top() +
+                     contentsMargins().bottom());
 }
 
 void BandToolBar::addBandActions() {

@@ -40,7 +40,8 @@ void apply(const CommandBand& states, PanelItem& item) {
         // Menu items are shown with their menu; only the band's own items come and go.
         if (!item.owner())
             item.setVisible(state.visible);
-        if (isTickType(item.itemType()))
+        // The tick of a menu item (the preview's portrait or landscape) is the user's choice.
+        if (isTickType(item.itemType()) && !item.owner())
             item.setChecked(state.checked);
     }
     for (PanelItem* sub : item.subItems()) apply(states, *sub);

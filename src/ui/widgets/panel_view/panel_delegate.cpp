@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QStyleOptionButton>
 #include <QTextCursor>
+#include <QValidator>
 
 #include "ui/widgets/panel_view/panel_model.h"
 #include "ui/widgets/panel_view/panel_view.h"
@@ -54,6 +55,31 @@ QString maskedText(const QLineEdit& edit) {
     return edit.text() == blank.text() ? QString() : edit.text();
 }
 
+// A NUL character matches nothing the database holds: it is refused as it is typed or pasted.
+class NulRefusingValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        return input.contains(QChar(0)) ? Invalid : Acceptable;
+    }
+};
+
+// Characters a field of the item is made wide enough for; 0: the whole cell.
+int fieldCharacters(const PanelItem& item) {
+    const QString format = item.format();
+    if (format == ItemFormat::ShortDate || item.dropDown() == DropDown::Date)
+        return 12;
+    if (item.dropDown() == DropDown::Month)
+        return 10;
+    if (format == ItemFormat::Currency)
+        return 16;
+    if (format == ItemFormat::Number)
+        return 10;
+    if (item.maxLength() > 0 && item.maxLength() <= 60)
+        return qMax(6, item.maxLength() + 2);
+    return 0;
+}
+
 QColor colourOf(const QString& value) {
     QString text = value.trimmed();
     bool ok = false;
@@ -79,22 +105,39 @@ PanelItem* PanelDelegate::itemAt(const QModelIndex& index) const {
     return model ? model->itemAt(index) : nullptr;
 }
 
+QRect PanelDelegate::fieldRect(const QRect& cell, const PanelItem& item) {
+    const int chars = fieldCharacters(item);
+    if (chars == 0)
+        return cell;
+    const QFontMetrics fm(QApplication::font());
+    int width = chars * fm.averageCharWidth() + 2 * kPadding;
+    if (item.dropDown() != DropDown::None)
+        width += kArrowWidth;
+    if (item.itemType() == ItemType::TextWithButton)
+        width += kButtonWidth;
+    QRect field = cell;
+    field.setWidth(qMin(cell.width(), width));
+    return field;
+}
+
 QRect PanelDelegate::dropDownRect(const QRect& cell, const PanelItem& item) {
     if (!hasValueCell(item.itemType()) || item.dropDown() == DropDown::None)
         return {};
-    return QRect(cell.right() - kArrowWidth + 1, cell.top() + 1, kArrowWidth, cell.height() - 2);
+    const QRect field = fieldRect(cell, item);
+    return QRect(field.right() - kArrowWidth + 1, field.top() + 1, kArrowWidth, field.height() - 2);
 }
 
 QRect PanelDelegate::buttonRect(const QRect& cell, const PanelItem& item) {
     if (item.itemType() != ItemType::TextWithButton)
         return {};
+    const QRect field = fieldRect(cell, item);
     const QRect arrow = dropDownRect(cell, item);
-    const int right = arrow.isNull() ? cell.right() : arrow.left() - 1;
-    return QRect(right - kButtonWidth + 1, cell.top() + 1, kButtonWidth, cell.height() - 2);
+    const int right = arrow.isNull() ? field.right() : arrow.left() - 1;
+    return QRect(right - kButtonWidth + 1, field.top() + 1, kButtonWidth, field.height() - 2);
 }
 
 QRect PanelDelegate::textRect(const QRect& cell, const PanelItem& item) {
-    QRect rect = cell;
+    QRect rect = fieldRect(cell, item);
     const QRect button = buttonRect(cell, item);
     const QRect arrow = dropDownRect(cell, item);
     if (!button.isNull())
@@ -239,8 +282,9 @@ void PanelDelegate::paintValue(QPainter* painter, const QStyleOptionViewItem& op
     const bool record = view_->viewStyle() == PanelView::ViewStyle::Record;
 
     if (type != ItemType::HiddenValue && record) {
+        const QRect field = fieldRect(cell, item);
         painter->setPen(kFieldLine);
-        painter->drawLine(cell.bottomLeft(), cell.bottomRight());
+        painter->drawLine(field.bottomLeft(), field.bottomRight());
     }
 
     if (type == ItemType::Colour) {
@@ -338,23 +382,41 @@ QWidget* PanelDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
         return nullptr;
     }
 
+    // Every key typed reaches the panel at once, so that the form knows its record changed.
+    const QPointer<Panel> typedInto(panel);
     QWidget* editor = nullptr;
     if (item->itemType() == ItemType::MultiLineText) {
         auto* text = new QPlainTextEdit(parent);
         text->setFrameShape(QFrame::NoFrame);
         text->setTabChangesFocus(true);
+        connect(text, &QPlainTextEdit::textChanged, text, [text, typedInto, item] {
+            if (!text->property("qmSettingText").toBool() && typedInto)
+                typedInto->userType(item, text->toPlainText());
+        });
         editor = text;
     } else {
         auto* line = new QLineEdit(parent);
         line->setFrame(false);
+        bool masked = false;
         if (item->itemType() == ItemType::MaskedText) {
-            if (item->mask().size() <= 1)
+            if (item->mask().size() <= 1) {
                 line->setEchoMode(QLineEdit::Password);
-            else
+            } else {
                 line->setInputMask(item->mask());
+                masked = true;
+            }
+        }
+        if (!masked) {
+            line->setValidator(new NulRefusingValidator(line));
+            if (item->maxLength() > 0)
+                line->setMaxLength(item->maxLength());
         }
         if (item->itemType() == ItemType::Number)
             line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        connect(line, &QLineEdit::textEdited, line, [typedInto, item](const QString& typed) {
+            if (typedInto)
+                typedInto->userType(item, typed);
+        });
         editor = line;
     }
     // The view's palette is made for drawing over its picture; an editor is an ordinary field.
@@ -396,10 +458,13 @@ void PanelDelegate::setEditorData(QWidget* editor, const QModelIndex& index) con
     const int start = qBound(0, editor->property("qmSelStart").toInt(), length);
     const int asked = editor->property("qmSelLength").toInt();
     const int selected = asked < 0 ? length - start : qMin(asked, length - start);
-    if (auto* line = qobject_cast<QLineEdit*>(editor))
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         line->setText(text);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(editor))
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(editor)) {
+        plain->setProperty("qmSettingText", true);
         plain->setPlainText(text);
+        plain->setProperty("qmSettingText", false);
+    }
     if (synced.isValid()) {
         applySelection(editor, length, 0);
     } else {
@@ -436,15 +501,19 @@ bool PanelDelegate::eventFilter(QObject* object, QEvent* event) {
     return QStyledItemDelegate::eventFilter(object, event);
 }
 
+QString PanelDelegate::editorText() const {
+    if (auto* line = qobject_cast<QLineEdit*>(editor_.data()))
+        return maskedText(*line);
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(editor_.data()))
+        return plain->toPlainText();
+    return {};
+}
+
 void PanelDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const {
     if (editor != editor_ || !editedPanel_ || !editedItem_ ||
         editedPanel_->editingItem() != editedItem_)
         return;
-    QString text;
-    if (auto* line = qobject_cast<QLineEdit*>(editor))
-        text = maskedText(*line);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(editor))
-        text = plain->toPlainText();
+    const QString text = editorText();
     editor->setProperty("qmSynced", text);
     editedPanel_->userEndEdit(editedItem_, text);
 }

@@ -29,7 +29,10 @@ class PanelDelegate : public QStyledItemDelegate {
 public:
     explicit PanelDelegate(PanelView* view);
 
-    // The parts of a value cell, from the cell's rectangle.
+    // The parts of a value cell, from the cell's rectangle. The field is as wide as what the item
+    // holds (a date, an amount, a number, a text of its maximum length), the cell's width at most;
+    // the arrow and the button stand at the field's right end.
+    static QRect fieldRect(const QRect& cell, const PanelItem& item);
     static QRect dropDownRect(const QRect& cell, const PanelItem& item);
     static QRect buttonRect(const QRect& cell, const PanelItem& item);
     static QRect textRect(const QRect& cell, const PanelItem& item);
@@ -39,6 +42,8 @@ public:
     // The editor open on an item, if any, and that item.
     QWidget* openEditor() const { return editor_; }
     PanelItem* editedItem() const { return editor_ ? editedItem_ : nullptr; }
+    // The text of the open editor as it would reach the panel; empty when none is open.
+    QString editorText() const;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;

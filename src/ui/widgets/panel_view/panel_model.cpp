@@ -1,5 +1,7 @@
 #include "ui/widgets/panel_view/panel_model.h"
 
+#include "core/money.h"
+
 #include <QColor>
 #include <QFont>
 
@@ -25,6 +27,12 @@ QString shownValue(const PanelItem& item) {
     }
     if (item.itemType() == ItemType::MultiLineText)
         return item.text();
+    // An amount shows as money whatever form it was written in ("150" is "150,00 €").
+    if (item.format() == ItemFormat::Currency) {
+        if (const std::optional<core::Money> amount = core::Money::tryParse(item.text());
+            amount && !item.text().trimmed().isEmpty())
+            return amount->toString(core::Money::Format::Currency);
+    }
     QString text = item.text();
     return text.replace('\n', ' ');
 }
@@ -207,7 +215,7 @@ QVariant PanelModel::data(const QModelIndex& index, int role) const {
                 return font;
             }
         case Qt::TextAlignmentRole:
-            if (valueCell && type == ItemType::Number)
+            if (valueCell && (type == ItemType::Number || item->format() == ItemFormat::Currency))
                 return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
         default:

@@ -6,8 +6,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
+#include "ui/model/dates/sheet_date_items.h"
 #include "ui/model/frame/sheet_base.h"
+#include "ui/model/panel/input_checks.h"
 #include "ui/widgets/date_pickers.h"
 #include "ui/widgets/form_frame.h"
 #include "ui/widgets/panel_view/band_view.h"
@@ -335,7 +338,99 @@ void PanelView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
     // belongs to the view no more.
     if (editor != delegate_->openEditor())
         return;
-    QTreeView::closeEditor(editor, hint);
+    if (editor == refusedEditor_) {
+        refusedEditor_ = nullptr;
+        return;
+    }
+    const bool step = hint == QAbstractItemDelegate::EditNextItem ||
+                      hint == QAbstractItemDelegate::EditPreviousItem;
+    PanelItem* from = delegate_->editedItem();
+    const quint64 generation = model_->generation();
+    QTreeView::closeEditor(editor, step ? QAbstractItemDelegate::NoHint : hint);
+    if (step)
+        stepTo(generation == model_->generation() ? from : panel()->selectedItem(),
+               hint == QAbstractItemDelegate::EditNextItem);
+}
+
+void PanelView::commitData(QWidget* editor) {
+    if (editor == delegate_->openEditor() && !inputAccepted()) {
+        refusedEditor_ = editor;
+        return;
+    }
+    QTreeView::commitData(editor);
+}
+
+bool PanelView::inputAccepted() {
+    PanelItem* item = delegate_->editedItem();
+    ui::Panel* p = panel();
+    if (!item || !p)
+        return true;
+    // The refusal on screen took the focus from the editor: that is no new commit.
+    if (refusing_)
+        return false;
+    const QString text = delegate_->editorText();
+    if (inputRefusal(*item, text, QDate::currentDate()).isEmpty())
+        return true;
+    QPointer<QWidget> editor = delegate_->openEditor();
+    refusing_ = true;
+    p->userCheckInput(item, text);
+    refusing_ = false;
+    if (editor) {
+        // The message closed, the window takes the keys again (its shortcuts included).
+        if (editor->window() && !editor->window()->isActiveWindow())
+            editor->window()->activateWindow();
+        editor->setFocus(Qt::OtherFocusReason);
+        // Where the focus was going when the field was left: it comes back to the field.
+        QTimer::singleShot(0, editor, [editor] {
+            if (editor)
+                editor->setFocus(Qt::OtherFocusReason);
+        });
+    }
+    return false;
+}
+
+bool PanelView::commitEdit(bool dropRefused) {
+    QWidget* editor = delegate_->openEditor();
+    PanelItem* item = delegate_->editedItem();
+    if (dropRefused && editor && item &&
+        !inputRefusal(*item, delegate_->editorText(), QDate::currentDate()).isEmpty()) {
+        QTreeView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        return false;
+    }
+    return commitOpenEditor();
+}
+
+void PanelView::stepTo(PanelItem* from, bool forward) {
+    ui::Panel* p = panel();
+    if (!p || p->count() == 0)
+        return;
+    const int count = p->count();
+    int position = from ? p->positionOf(from) : 0;
+    if (position == 0)
+        position = forward ? 0 : count + 1;
+    for (int n = 0; n < count; ++n) {
+        position = forward ? position % count + 1 : (position + count - 2) % count + 1;
+        PanelItem* item = p->at(position);
+        if (!item || !item->isDisplayed() || !item->isEnabled())
+            continue;
+        const int type = item->itemType();
+        if (!isEditableType(type) && !isTickType(type))
+            continue;
+        if (isEditableType(type) && editItem(item))
+            return;
+        setCurrentIndex(model_->indexOf(item));
+        return;
+    }
+}
+
+bool PanelView::focusNextPrevChild(bool next) {
+    ui::Panel* p = panel();
+    if (style_ != ViewStyle::Record || !p || !p->isVisible() || !isVisible())
+        return QTreeView::focusNextPrevChild(next);
+    if (delegate_->openEditor())
+        return true;  // the editor's own Tab moves on once its text is taken
+    stepTo(model_->itemAt(currentIndex()), next);
+    return true;
 }
 
 // ---- geometry ----
@@ -390,6 +485,12 @@ bool PanelView::editItem(PanelItem* item) {
         return false;
     if (delegate_->editedItem() == item)
         return true;
+    // Another field open: its text is taken first, as when the user clicks elsewhere.
+    if (delegate_->openEditor()) {
+        const quint64 generation = model_->generation();
+        if (!commitOpenEditor() || generation != model_->generation())
+            return false;
+    }
     setCurrentIndex(index.siblingAtColumn(PanelModel::CaptionColumn));
     edit(index, QAbstractItemView::AllEditTriggers, nullptr);
     return delegate_->editedItem() == item;
@@ -423,11 +524,15 @@ void PanelView::activate(PanelItem* item, PanelHit hit) {
         editItem(item);
 }
 
-void PanelView::commitOpenEditor() {
-    if (QWidget* editor = delegate_->openEditor()) {
-        commitData(editor);
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
+bool PanelView::commitOpenEditor() {
+    QWidget* editor = delegate_->openEditor();
+    if (!editor)
+        return true;
+    if (!inputAccepted())
+        return false;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
 }
 
 void PanelView::mousePressEvent(QMouseEvent* event) {
@@ -437,7 +542,10 @@ void PanelView::mousePressEvent(QMouseEvent* event) {
         (hit == PanelHit::Button || hit == PanelHit::DropDown)) {
         // The arrow and the button act on release; the text being typed is committed first.
         if (delegate_->openEditor()) {
-            commitOpenEditor();
+            if (!commitOpenEditor()) {
+                event->accept();
+                return;
+            }
             hit = hitTest(event->position().toPoint(), &item);
         }
         pressedItem_ = item;
@@ -533,8 +641,7 @@ bool PanelView::openDropDown(PanelItem* item) {
         return false;
     if (delegate_->openEditor()) {
         const quint64 generation = model_->generation();
-        commitOpenEditor();
-        if (generation != model_->generation())
+        if (!commitOpenEditor() || generation != model_->generation())
             return false;
     }
     switch (item->dropDown()) {
@@ -583,6 +690,11 @@ bool PanelView::openDatePicker(PanelItem* item) {
     }
     if (placed)
         return false;
+    // A date item's typed text is completed first; with the user's "Calendrier2" nothing opens.
+    if (item->dropDown() == DropDown::Date &&
+        (!runSheetDateArrow(*p, item, {}, QDate::currentDate()) ||
+         !model_->indexOf(item).isValid()))
+        return false;
 
     // No picker of the handlers: the shared day or month picker, each day written being an edit
     // of the item, as if typed (the edit-start handlers may refuse it).
@@ -627,6 +739,10 @@ void PanelView::showDropDown(QWidget* window, PanelItem* item) {
         size.setWidth(qMax(size.width(), cell.width()));
     window->resize(size);
     QPoint at = viewport()->mapToGlobal(cell.bottomLeft() + QPoint(0, 1));
+    // The shared calendars drop down under their arrow, right edges aligned.
+    if (const QRect arrow = dropDownRect(item);
+        qobject_cast<CalendarPicker*>(window) && !arrow.isEmpty())
+        at = viewport()->mapToGlobal(QPoint(arrow.right() + 1 - size.width(), arrow.bottom() + 1));
     // Kept on the screen: above the item when there is no room below it.
     if (const QScreen* screen = this->screen()) {
         const QRect room = screen->availableGeometry();

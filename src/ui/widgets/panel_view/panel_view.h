@@ -63,6 +63,11 @@ public:
     // item is not typed into, or a handler refused the edit).
     bool editItem(PanelItem* item);
     QWidget* activeEditor() const { return delegate_->openEditor(); }
+    // Ends the open edit with what was typed, as leaving the field does; false when the text is
+    // refused: the panel's inputRefused says why and the editor stays open with the focus, or,
+    // with `dropRefused`, the edit ends silently with nothing written. True when no editor is
+    // open.
+    bool commitEdit(bool dropRefused = false);
 
     // Opens an item's drop-down as its arrow does; false when it has none or it was refused.
     bool openDropDown(PanelItem* item);
@@ -83,6 +88,9 @@ protected:
                       const QModelIndex& index) const override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void commitData(QWidget* editor) override;
+    // Tab and Shift+Tab go from field to field of a record panel and never leave it.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void connectPanel();
@@ -99,7 +107,13 @@ private:
     void fitCaptionColumn();
     void applyViewStyle();
     void activate(PanelItem* item, PanelHit hit);
-    void commitOpenEditor();
+    bool commitOpenEditor();
+    // Whether the open editor's text may end its edit; a refusal goes to the panel and the
+    // editor gets the focus back.
+    bool inputAccepted();
+    // The next (or previous) field the user can act on after an item, round the panel; its
+    // editor opens when it is typed into.
+    void stepTo(PanelItem* from, bool forward);
     bool openList(PanelItem* item);
     bool openDatePicker(PanelItem* item);
     void showDropDown(QWidget* window, PanelItem* item);
@@ -112,6 +126,9 @@ private:
     QPointer<QWidget> dropDown_;
     PanelItem* dropDownItem_ = nullptr;
     bool hiddenByPanel_ = false;
+    // The editor whose text was just refused: its close is skipped, it stays open.
+    QPointer<QWidget> refusedEditor_;
+    bool refusing_ = false;
     // Set while the view follows the panel, so that its own signals are not taken as the user's.
     int syncing_ = 0;
     bool syncPending_ = false;

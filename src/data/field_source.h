@@ -5,18 +5,18 @@
 
 namespace qm::data {
 
-// One item of a record panel as the field operations see it: a key (the column it shows), a value
-// and a check state. The headless panel model implements it; writes through this interface are the
-// program's, never the user's.
-class PanelItem {
+// Where a field's value comes from and goes to, as the field operations see it: a key (the column
+// it holds), a value and a check state. The headless panel model implements it; writes through
+// this interface are the program's, never the user's.
+class FieldSource {
 public:
-    virtual ~PanelItem() = default;
+    virtual ~FieldSource() = default;
 
     virtual QString key() const = 0;
 
     virtual QVariant value() const = 0;
     virtual void setValue(const QVariant& value) = 0;
-    // The value as the item shows it, for the fields that are written from text.
+    // The value as the source shows it, for the fields that are written from text.
     virtual QString text() const { return value().toString(); }
     virtual void setText(const QString& text) { setValue(text); }
 
@@ -24,10 +24,10 @@ public:
     virtual void setChecked(bool checked) = 0;
 };
 
-// A free-standing item: for tests and for callers that move a value without a panel.
-class MemoryPanelItem : public PanelItem {
+// A free-standing source: for tests and for callers that move a value without a panel.
+class MemoryFieldSource : public FieldSource {
 public:
-    explicit MemoryPanelItem(QString key = {}, QVariant value = {}, bool checked = false)
+    explicit MemoryFieldSource(QString key = {}, QVariant value = {}, bool checked = false)
         : key_(std::move(key)), value_(std::move(value)), checked_(checked) {}
 
     QString key() const override { return key_; }
@@ -41,7 +41,8 @@ public:
         checked_ = checked;
         ++writes_;
     }
-    // How many times the program wrote the item: tells "left as it was" from "rewritten the same".
+    // How many times the program wrote the source: tells "left as it was" from "rewritten the
+    // same".
     int writes() const { return writes_; }
 
 private:

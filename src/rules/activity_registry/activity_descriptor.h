@@ -1,0 +1,203 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace qm::rules {
+
+// How an activity measures what remains to be paid on a registration.
+enum class BalanceSide {
+    None,     // no balance (media library, health insurance)
+    Council,  // the council pays the member: payments less TOTAL_ce
+    Family,   // TOTAL_famille less the payments
+};
+
+// What the season ceilings count for a member: registrations, or the units sold on them.
+enum class SeasonCount {
+    Registrations,          // one per accepted registration of the participant
+    FirstTwoQuantities,     // ADULTE_nombre1 + ADULTE_nombre2, every participant
+    CouncilOrChildTickets,  // adult tickets the council paid, child tickets sold
+    SoldTicketKinds,        // the four ticket quantities, each where its kind was sold
+    ChildQuantity,          // ENFANT_nombre1, per participant
+    AdultAndChildQuantity,  // ADULTE_nombre1 + ENFANT_nombre1, every participant
+    RefundsByClass,         // registrations; a ceiling class picks the participant's refunds
+};
+
+// What completing a pick does on the asking sheet.
+enum class PickKind {
+    Number,          // the member number into ACTIVITE_matricule
+    NumberFlag,      // and the member's flag
+    NumberNameFlag,  // and "Prénoms Nom" as the caption of ACTIVITE_od
+    Participants,    // the household as participants; the sheet comes back only when found
+    MediaBorrower,   // participants, then the member's unreturned media
+    MediaReference,  // a media reference for a loan or a return
+};
+
+// The arguments of the participants panel that a pick sets; the others stay false, 0 or empty.
+struct PickParticipantOptions {
+    bool withoutParticipants = false;  // bSansParticipants
+    bool childrenOnly = false;         // bEnfantsSeuls
+    // Settings of the settings row giving the age bounds and the exclusions.
+    QString minAgeSetting;
+    QString maxAgeSetting;
+    QString withoutMemberSetting;
+    QString withoutSpouseSetting;
+    QString withoutChildrenSetting;
+    // Items of the asking sheet giving the age bounds (whole numbers, 0 when empty) and the year.
+    QString minAgeItem;
+    QString maxAgeItem;
+    QString yearItem;
+};
+
+// A pick the sheet leaves pending on the members list (or the media catalogue).
+struct MemberPick {
+    QString label;  // what the sheet writes into the list's pending pick
+    PickKind kind = PickKind::Number;
+    QString dateItem;  // empty: the participants are loaded without a date
+    PickParticipantOptions options;
+};
+
+// One registration sheet of the activity and how its list behaves.
+struct ActivitySheet {
+    QString form;  // frmBilletterie
+    int navigatorId = 0;
+    QList<MemberPick> picks;
+    // The list tells the sheet its sort column after each regrouping (onfaColSort).
+    bool sortCallback = true;
+    // A right click on the list shows the sheet's pop-up menu.
+    bool popupMenu = false;
+};
+
+// The three sheets a seasons window may have.
+enum class SeasonSheetLayout {
+    Usual,     // ceilings on counts and participation per family, adult and child
+    Trips,     // one count and one participation ceiling per period
+    Holidays,  // days and weeks granted, then the trips' two ceilings
+};
+
+// One seasons-and-ceilings window of the activity; it writes SAISONS rows of the activity's code.
+struct SeasonsWindow {
+    QString form;         // frmBilletterieSaisons
+    int navigatorId = 0;  // 0: opened by no navigator entry
+    SeasonSheetLayout layout = SeasonSheetLayout::Usual;
+    // Dates are left as typed when an item is left.
+    bool datesAsTyped = false;
+    // Holidays: the caption of the participation ceilings.
+    QString participationCaption;
+};
+
+// An entry under an activity's item in the explorer.
+struct MenuEntry {
+    QString text;
+    int id = 0;
+    int picture = 10;
+    bool expanded = false;
+    QList<MenuEntry> children;
+};
+
+// What the options sheet keeps for an activity module, below its switch.
+enum class OptionKind {
+    Check,         // a tick
+    Text,          // a line of text
+    Date,          // a date typed or picked
+    Memo,          // several lines ("Corps du courriel :")
+    List,          // a drop-down list
+    Fold,          // a tick that only folds its sub-items, kept nowhere
+    OptionButton,  // a choice
+    ProgramPath,   // a path whose button picks a program
+    ExtraColumns,  // "Ajout d'autres colonnes dans la liste": key is the stem
+    AgeLimit,      // " Age limite": key and secondKey are the bounds' settings
+};
+
+enum class OptionPlace {
+    Settings,  // the settings row LICENCE
+    Captions,  // the options row OPTIONS
+};
+
+// Levels count from a switch at level 1.
+struct ModuleOption {
+    int level = 2;
+    OptionKind kind = OptionKind::Check;
+    QString key;
+    QString caption;
+    OptionPlace place = OptionPlace::Settings;
+    QString tooltip;
+    QString description;
+    QString defaultValue;
+    QString secondKey;      // AgeLimit: the upper bound
+    QString secondTooltip;  // AgeLimit: the upper bound's tooltip
+    bool hidden = false;    // kept, never shown
+};
+
+// The activity's module: the user's switch that offers it and its explorer items.
+struct ActivityModule {
+    QString name;           // also the name of the user's "Activités" switch
+    int settingsId = 0;     // under "Modules" of "Paramétrage"; 0: none
+    QString optionCaption;  // on the options sheet; " " and the name when empty
+    QList<ModuleOption> options;
+    QList<MenuEntry> gestionChildren;
+    bool gestionExpanded = false;
+    QList<MenuEntry> settingsChildren;
+    int settingsPicture = 10;
+    // Offered under "Modules" only while the multi-event ticketing is on.
+    bool needsTicketingGroups = false;
+    // The options sheet keeps its switch hidden, under the ordering programs.
+    bool hiddenSwitch = false;
+};
+
+// A piece of the description line of a history row.
+struct RecapPiece {
+    enum Kind {
+        Column,  // an SQL expression over the registration and its joins
+        Date,    // an expression shown "dd/MM/yy"
+        Text,    // a constant text
+        Count,   // whole count of the expression; several columns are summed, Null as 0
+        Names,   // the participant's first names and name
+    };
+    Kind kind = Column;
+    QStringList sql;
+};
+
+// What one activity contributes to the members' history: every text is an SQL expression over
+// ACTIVITES, OD and the tables joined. Empty expressions take the history's defaults (Null dates
+// and points, no commission or analytic code, no allocation).
+struct HistoryRecap {
+    QString dateStart;
+    QString dateEnd;
+    QString letter = QStringLiteral("F");  // "F", "R", "X" or ""
+    QString joins;
+    QList<RecapPiece> description;
+    QString commission;
+    QString analytic;
+    QString points;
+    QString allocation;
+    QString paymentCode;  // the code whose balance rule applies, when not its own
+};
+
+// Everything that differs by activity code and is data: the registrations carry the code in
+// ACTIVITE_table, the seasons in SAISON_table.
+struct ActivityDescriptor {
+    QString code;
+    QStringList aliases;  // other codes read as this one
+    QString caption;      // the label of histories and seasons windows
+    QStringList productTables;
+    BalanceSide balance = BalanceSide::Family;
+    SeasonCount seasonCount = SeasonCount::Registrations;
+    // The council's share counts toward the ceilings by commission code (the product's
+    // analytic code 2, the history's commission column).
+    bool commissionCeiling = false;
+    QList<ActivitySheet> sheets;
+    QList<SeasonsWindow> seasons;
+    bool hasModule = false;
+    ActivityModule module;
+    HistoryRecap history;
+
+    // The first sheet's navigator id, which its module's item opens; 0 without a sheet.
+    int navigatorId() const;
+    // The first seasons window's id; 0 without one.
+    int seasonsNavigatorId() const;
+    const ActivitySheet* sheet(const QString& form) const;
+};
+
+}  // namespace qm::rules

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QList>
+
+#include "rules/activity_registry/activity_descriptor.h"
+
+namespace qm::rules {
+
+// The registry's table, built once by the registry; entries without a code are the modules that
+// are no activity.
+QList<ActivityDescriptor> buildActivityEntries();
+
+}  // namespace qm::rules

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "rules/activity_registry/activity_descriptor.h"
+
+namespace qm::rules {
+
+// The activities, one descriptor per code, in the order of the module list.
+const QList<ActivityDescriptor>& activities();
+
+// The activity of a code, compared without case (the health-insurance rows carry "MUTUELLE"
+// where callers write "Mutuelle"), aliases included; null for none.
+const ActivityDescriptor* findActivity(const QString& code);
+// The activity of a registration sheet or a seasons window, by form name (exact); null for none.
+const ActivityDescriptor* findActivityByForm(const QString& form);
+// The activity whose sheet, seasons window or settings item has that navigator id; null for none.
+const ActivityDescriptor* findActivityById(int navigatorId);
+
+// A sheet that asks for a member, with its pick.
+struct AskingPick {
+    const ActivityDescriptor* activity = nullptr;
+    const ActivitySheet* sheet = nullptr;
+    const MemberPick* pick = nullptr;
+};
+// Every pick of every sheet.
+QList<AskingPick> askingPicks();
+// The pick of that label, compared exactly (case counts); activity null for none.
+AskingPick findAskingPick(const QString& label);
+
+// A module as the menus and the options list it: an activity's, or one of the two modules that
+// are no activity ("Billetteries", "Partner Jouet"), whose `code` is empty.
+struct ModuleListing {
+    QString code;
+    ActivityModule module;
+    QString table;      // must exist for the item under "Gestion"; empty: no item there
+    int gestionId = 0;  // the item under "Gestion"
+    int seasonsId = 0;  // the item under "Saisons et Plafonds"; 0 opens nothing
+};
+// The 36 modules in their order.
+const QList<ModuleListing>& activityModules();
+
+// The balance rule of a code; codes that name no activity measure the family's share.
+BalanceSide balanceSideOf(const QString& code);
+
+}  // namespace qm::rules
