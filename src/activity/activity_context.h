@@ -59,15 +59,9 @@ struct SheetTraits {
     bool councilPays = false;
 };
 
-// Colours of the payment panels (0xRRGGBB).
-namespace Colour {
-inline constexpr qint64 PaleYellow = 0xFFFFC0;
-inline constexpr qint64 White = 0xFFFFFF;
-inline constexpr qint64 Red = 0xFF0000;
-inline constexpr qint64 Green = 0x00FF00;
-inline constexpr qint64 Orange = 0xFF8000;
-inline constexpr qint64 Yellow = 0xFFFF00;
-}  // namespace Colour
+// What remains on an instalment line, a schedule, a body's share or a statement, read from the
+// side of whoever must act; the views choose its colours. Unset: nothing computed yet.
+enum class BalanceState { Unset, Settled, Owed, ToRefund };
 
 // An item's amount as typed (parseAmount); 0 when the panel or the item is missing.
 core::Money amountOf(const ui::Panel* panel, const QString& key);

@@ -174,11 +174,7 @@ void RefreshBodyPayments(ui::Panel& body) {
         const bool redraw = body.redraw();
         body.setRedraw(false);
         solde->setValue(currencyText(balance));
-        const qint64 colour = balance > Money()   ? Colour::Red
-                              : balance < Money() ? Colour::Green
-                                                  : Colour::PaleYellow;
-        solde->setDrawColour(colour);
-        solde->setHighlightColour(colour);
+        setBalanceState(*solde, balanceStateOf(balance));
         body.setRedraw(redraw);
     }
 }

@@ -21,7 +21,7 @@ inline const QString kBodyCarriedKey = QStringLiteral("ORGANISME_conserve");
 void LoadBodyPayments(data::Connection& conn, ui::Panel& body, qint64 enr);
 // Rewrites the registration's outside-body lines from the panel, inside the save transaction.
 void SaveBodyPayments(data::Connection& conn, qint64 enr, const ui::Panel& body);
-// ORGANISME_reglements and ORGANISME_solde (coloured) from the panel's amounts.
+// ORGANISME_reglements and ORGANISME_solde (with its balance state) from the panel's amounts.
 void RefreshBodyPayments(ui::Panel& body);
 // The amount the item of `key` should hold so that what is paid to the body reaches its cost.
 core::Money BodyPaymentBalance(const ui::Panel& body, const QString& key);

@@ -106,9 +106,10 @@ void applyAges(ui::Panel& panel, const QDate& at) {
             if (!check->isVisible())
                 continue;
             const QString k = QString::number(n);
-            panel.setValue(p + QStringLiteral("age") + k,
-                           AgeBracketCaption(
-                               core::readDate(panel.text(p + QStringLiteral("date_naissance") + k)), at));
+            panel.setValue(
+                p + QStringLiteral("age") + k,
+                AgeBracketCaption(
+                    core::readDate(panel.text(p + QStringLiteral("date_naissance") + k)), at));
         }
     }
 }
@@ -167,11 +168,10 @@ Household ReadHousehold(ActivityContext& ctx, const QString& member,
         // Spouses and children are kept per reference year: without one only the member can
         // be listed, and the user is told why.
         noSpouse = noChildren = true;
-        result.warning =
-            QStringLiteral(
-                "Aucune année de référence ne couvre le %1 : seul l'adhérent "
-                "est proposé comme participant.")
-                .arg(shortDate(options.date.isValid() ? options.date : ctx.today()));
+        result.warning = QStringLiteral(
+                             "Aucune année de référence ne couvre le %1 : seul l'adhérent "
+                             "est proposé comme participant.")
+                             .arg(shortDate(options.date.isValid() ? options.date : ctx.today()));
     } else if (ctx.rules.incomeAdultNotDependant(result.member, year)) {
         noSpouse = noChildren = true;
     }
@@ -183,8 +183,7 @@ Household ReadHousehold(ActivityContext& ctx, const QString& member,
             const QString t = QStringLiteral("CONJOINTS");
             data::Query q = conn.query(
                 QStringLiteral("SELECT * FROM %1 WHERE %2 AND %3 = ? ORDER BY %4")
-                    .arg(n.table(t),
-                         d.equalsNoCase(n.col(t, QStringLiteral("CONJOINT_matricule"))),
+                    .arg(n.table(t), d.equalsNoCase(n.col(t, QStringLiteral("CONJOINT_matricule"))),
                          n.col(t, QStringLiteral("CONJOINT_annee")),
                          n.col(t, QStringLiteral("Enr"))),
                 {result.member, year.toInt()});
@@ -200,10 +199,8 @@ Household ReadHousehold(ActivityContext& ctx, const QString& member,
         QList<Person> children;
         {
             data::Query q = conn.query(
-                QStringLiteral(
-                    "SELECT * FROM %1 WHERE %2 AND %3 = ? AND %4 = 0 ORDER BY %5, %6")
-                    .arg(n.table(t),
-                         d.equalsNoCase(n.col(t, QStringLiteral("ENFANT_matricule"))),
+                QStringLiteral("SELECT * FROM %1 WHERE %2 AND %3 = ? AND %4 = 0 ORDER BY %5, %6")
+                    .arg(n.table(t), d.equalsNoCase(n.col(t, QStringLiteral("ENFANT_matricule"))),
                          n.col(t, QStringLiteral("ENFANT_annee")),
                          n.col(t, QStringLiteral("ENFANT_non_actif")),
                          n.col(t, QStringLiteral("ENFANT_date_naissance")),
@@ -294,8 +291,8 @@ ParticipantsResult LoadParticipantsPanel(ActivityContext& ctx, ui::Panel& panel,
         QDate at = options.agesDate;
         if (!at.isValid())
             at = core::readDate(panel.exists(QStringLiteral("ACTIVITE_date_debut"))
-                            ? panel.text(QStringLiteral("ACTIVITE_date_debut"))
-                            : panel.text(QStringLiteral("ACTIVITE_inscription")));
+                                    ? panel.text(QStringLiteral("ACTIVITE_date_debut"))
+                                    : panel.text(QStringLiteral("ACTIVITE_inscription")));
         applyAges(panel, at);
         if (!result.warning.isEmpty())
             tell(ctx, result.warning);

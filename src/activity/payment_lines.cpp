@@ -184,7 +184,7 @@ void LoadPaymentLines(ActivityContext& ctx, const SheetPanels& sheet, qint64 enr
             s.piece = textOf(line, "REGLEMENT_piece");
         }
         ui::PanelItem* group = addScheduleLine(schedule, ++k, s);
-        colourScheduleLine(*group, due, paid);
+        setScheduleLineBalance(*group, due, paid);
     }
 
     if (payments) {
@@ -195,7 +195,6 @@ void LoadPaymentLines(ActivityContext& ctx, const SheetPanels& sheet, qint64 enr
                                        QStringLiteral("Règlements conservés :"));
             holder->setValue(currencyText(carriedTotal));
             holder->setTag(carried);
-            holder->setHighlightColour(Colour::PaleYellow);
         } else if (holder) {
             payments->remove(holder);
         }

@@ -9,15 +9,22 @@ namespace qm::activity {
 
 namespace {
 
-// The panel keeps the marked keys: the panel item has no property of its own for the mark.
+// The panel keeps the marked keys and the balance states: the panel item has no property of its
+// own for them.
 const char* const kMarks = "qmPostingMarks";
+const char* const kBalances = "qmBalanceStates";
 
 ui::PanelItem* child(ui::Panel& panel, ui::PanelItem* parent, int type, const QString& key,
-                     const QString& caption, const QString& value, qint64 background) {
+                     const QString& caption, const QString& value) {
     ui::PanelItem* item = panel.addChild(parent, type, key, caption);
     item->setValue(value);
-    item->setHighlightColour(background);
     return item;
+}
+
+// The item that the panel finds under its own key: a removed item's key may be taken again.
+bool isKeyedInPanel(const ui::PanelItem& item) {
+    const ui::Panel* panel = item.panel();
+    return panel && !item.key().isEmpty() && panel->item(item.key()) == &item;
 }
 
 }  // namespace
@@ -35,10 +42,31 @@ void setPostingMark(ui::PanelItem& item, bool marked) {
 }
 
 bool hasPostingMark(const ui::PanelItem& item) {
-    const ui::Panel* panel = item.panel();
-    if (!panel || item.key().isEmpty() || panel->item(item.key()) != &item)
+    if (!isKeyedInPanel(item))
         return false;
-    return panel->property(kMarks).toStringList().contains(item.key().toLower());
+    return item.panel()->property(kMarks).toStringList().contains(item.key().toLower());
+}
+
+void setBalanceState(ui::PanelItem& item, BalanceState state) {
+    ui::Panel* panel = item.panel();
+    if (!panel || item.key().isEmpty())
+        return;
+    QVariantMap states = panel->property(kBalances).toMap();
+    states.insert(item.key().toLower(), int(state));
+    panel->setProperty(kBalances, states);
+}
+
+BalanceState balanceState(const ui::PanelItem& item) {
+    if (!isKeyedInPanel(item))
+        return BalanceState::Unset;
+    return BalanceState(
+        item.panel()->property(kBalances).toMap().value(item.key().toLower(), 0).toInt());
+}
+
+BalanceState balanceStateOf(core::Money amount) {
+    return amount > core::Money()   ? BalanceState::Owed
+           : amount < core::Money() ? BalanceState::ToRefund
+                                    : BalanceState::Settled;
 }
 
 QString paymentCaption(bool refund, const QString& number) {
@@ -52,14 +80,10 @@ void addRecapBlock(ui::Panel& schedule, const QString& caption, const QString& v
                    const QString& date, const QString& mode, const QString& piece, bool expanded) {
     ui::PanelItem* group = schedule.add(PaymentItem::GroupWithValue, QString(), caption);
     group->setValue(value);
-    group->setHighlightColour(Colour::PaleYellow);
     group->setExpanded(expanded);
-    child(schedule, group, PaymentItem::ReadOnly, {}, QStringLiteral("Date :"), date,
-          Colour::PaleYellow);
-    child(schedule, group, PaymentItem::ReadOnly, {}, QStringLiteral("Mode :"), mode,
-          Colour::PaleYellow);
-    child(schedule, group, PaymentItem::ReadOnly, {}, QStringLiteral("N° Pièce :"), piece,
-          Colour::PaleYellow);
+    child(schedule, group, PaymentItem::ReadOnly, {}, QStringLiteral("Date :"), date);
+    child(schedule, group, PaymentItem::ReadOnly, {}, QStringLiteral("Mode :"), mode);
+    child(schedule, group, PaymentItem::ReadOnly, {}, QStringLiteral("N° Pièce :"), piece);
 }
 
 ui::PanelItem* addScheduleLine(ui::Panel& schedule, int n, const ScheduleLine& line) {
@@ -68,18 +92,17 @@ ui::PanelItem* addScheduleLine(ui::Panel& schedule, int n, const ScheduleLine& l
     ui::PanelItem* group = schedule.add(PaymentItem::GroupWithValue,
                                         QStringLiteral("REGLEMENT_ligne") + k, line.dueDate);
     group->setValue(line.dueAmount);
-    group->setHighlightColour(Colour::PaleYellow);
-    group->setDrawColour(Colour::Yellow);
     group->setExpanded(line.expanded);
+    // A line added again under the key of a removed one starts without a state.
+    setBalanceState(*group, BalanceState::Unset);
     ui::PanelItem* ref = schedule.addChild(group, PaymentItem::ReadOnly,
                                            QStringLiteral("REGLEMENT_compta") + k, QString());
     ref->setValue(line.reference);
     ref->setVisible(false);
-    const qint64 bg = line.posted ? Colour::PaleYellow : Colour::White;
     auto entry = [&](int editable, const char* key, const char* caption, const QString& value) {
         ui::PanelItem* item =
             child(schedule, group, line.posted ? PaymentItem::ReadOnly : editable,
-                  QString::fromLatin1(key) + k, QString::fromUtf8(caption), value, bg);
+                  QString::fromLatin1(key) + k, QString::fromUtf8(caption), value);
         if (line.marked)
             setPostingMark(*item, true);
     };
@@ -90,11 +113,8 @@ ui::PanelItem* addScheduleLine(ui::Panel& schedule, int n, const ScheduleLine& l
     return group;
 }
 
-void colourScheduleLine(ui::PanelItem& group, core::Money due, core::Money paid) {
-    const core::Money d = due - paid;
-    group.setHighlightColour(d > core::Money()   ? Colour::Orange
-                             : d < core::Money() ? Colour::Green
-                                                 : Colour::White);
+void setScheduleLineBalance(ui::PanelItem& group, core::Money due, core::Money paid) {
+    setBalanceState(group, balanceStateOf(due - paid));
 }
 
 void setScheduleResult(ui::Panel& schedule, core::Money remaining, bool reversed) {
@@ -106,16 +126,12 @@ void setScheduleResult(ui::Panel& schedule, core::Money remaining, bool reversed
         result->setBold(true);
     }
     const core::Money zero;
-    QString text = QStringLiteral("Soldé");
-    qint64 colour = Colour::PaleYellow;
-    const bool owed = reversed ? remaining < zero : remaining > zero;
-    if (remaining != zero) {
-        text = owed ? QStringLiteral("à nous Régler") : QStringLiteral("à Rembourser");
-        colour = owed ? Colour::Red : Colour::Green;
-    }
+    const BalanceState state = balanceStateOf(reversed ? -remaining : remaining);
+    const QString text = state == BalanceState::Owed       ? QStringLiteral("à nous Régler")
+                         : state == BalanceState::ToRefund ? QStringLiteral("à Rembourser")
+                                                           : QStringLiteral("Soldé");
     result->setCaption(QStringLiteral("     ") + text);
-    result->setDrawColour(colour);
-    result->setHighlightColour(colour);
+    setBalanceState(*result, state);
     result->setValue(currencyText(remaining < zero ? -remaining : remaining));
     result->setTag(remaining > zero ? 1 : remaining < zero ? -1 : 0);
 }

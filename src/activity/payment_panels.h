@@ -35,7 +35,7 @@ bool hasPostingMark(const ui::PanelItem& item);
 QString paymentCaption(bool refund, const QString& number);
 
 // A recap block of the schedule panel: a group with the amount, then its date, mode and piece,
-// all read-only on pale yellow.
+// all read-only.
 void addRecapBlock(ui::Panel& schedule, const QString& caption, const QString& value,
                    const QString& date, const QString& mode, const QString& piece, bool expanded);
 
@@ -49,19 +49,25 @@ struct ScheduleLine {
     QString paidAmount;
     QString mode;
     QString piece;
-    bool posted = false;  // read-only children on pale yellow
+    bool posted = false;  // read-only children
     bool marked = false;  // posting mark on the four children
     bool expanded = true;
 };
 ui::PanelItem* addScheduleLine(ui::Panel& schedule, int n, const ScheduleLine& line);
 
-// Colours an instalment group by its due amount less the amount paid: orange above 0, green
-// below, white at 0.
-void colourScheduleLine(ui::PanelItem& group, core::Money due, core::Money paid);
+// The balance state of an item of these panels (kept by the panel, by key); Unset for an item
+// without a key or never given one.
+void setBalanceState(ui::PanelItem& item, BalanceState state);
+BalanceState balanceState(const ui::PanelItem& item);
+// Owed, ToRefund or Settled as the sign of `amount` is positive, negative or zero.
+BalanceState balanceStateOf(core::Money amount);
+
+// An instalment group's state from its due amount less the amount paid.
+void setScheduleLineBalance(ui::PanelItem& group, core::Money due, core::Money paid);
 
 // Adds the separator and the result item when the panel has none, then shows the remaining
-// amount: "à nous Régler" on red, "à Rembourser" on green, "Soldé" on pale yellow (read from the
-// council's side when reversed); the tag holds the sign.
+// amount: "à nous Régler" (Owed), "à Rembourser" (ToRefund) or "Soldé" (Settled), read from the
+// council's side when reversed; the tag holds the sign.
 void setScheduleResult(ui::Panel& schedule, core::Money remaining, bool reversed);
 
 // The total of the stored lines held aside on the payments panel.

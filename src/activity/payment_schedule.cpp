@@ -121,7 +121,7 @@ void finish(const SheetPanels& sheet, const ScheduleRequest& request) {
         const Money paid = amountOf(&schedule, kPaid + QString::number(n));
         remaining -= paid;
         if (ui::PanelItem* group = schedule.item(kLine + QString::number(n)))
-            colourScheduleLine(*group, rules::parseAmountMoney(group->text()), paid);
+            setScheduleLineBalance(*group, rules::parseAmountMoney(group->text()), paid);
     }
     setScheduleResult(schedule, remaining, request.reversed);
     if (ui::PanelItem* first = schedule.at(1))

@@ -236,9 +236,10 @@ QString StoreSheetToRecord(ActivityContext& ctx, const SheetPanels& sheet, data:
     };
 
     if (s == 1 || s == 3) {
-        const bool cancelled = costs && costs->exists(QStringLiteral("ANNULATION_date")) &&
-                               checked(costs, QStringLiteral("ANNULATION_accord")) &&
-                               core::readDate(costs->text(QStringLiteral("ANNULATION_date"))).isValid();
+        const bool cancelled =
+            costs && costs->exists(QStringLiteral("ANNULATION_date")) &&
+            checked(costs, QStringLiteral("ANNULATION_accord")) &&
+            core::readDate(costs->text(QStringLiteral("ANNULATION_date"))).isValid();
         if (cancelled) {
             const Money cost = amountOf(costs, QStringLiteral("ANNULATION_cout_activite"));
             const Money ce = amountOf(costs, QStringLiteral("ANNULATION_participation_ce"));

@@ -27,22 +27,28 @@ const data::TableDef& saisons() {
 std::optional<core::CheckFailure> CheckSeasonSheet(ui::Panel& sheet, const QDate& today) {
     const QDate start = core::readDate(sheet.text(QStringLiteral("SAISON_date_debut")));
     if (!start.isValid())
-        return core::CheckFailure{QStringLiteral("La date est obligatoire !"), QStringLiteral("SAISON_date_debut")};
+        return core::CheckFailure{QStringLiteral("La date est obligatoire !"),
+                                  QStringLiteral("SAISON_date_debut")};
     const QString endText = sheet.text(QStringLiteral("SAISON_date_fin")).trimmed();
     sheet.setValue(QStringLiteral("SAISON_date_fin"), endText);
     const QDate end = core::readDate(endText);
     if (!endText.isEmpty() && !end.isValid())
-        return core::CheckFailure{QStringLiteral("La date est obligatoire !"), QStringLiteral("SAISON_date_fin")};
+        return core::CheckFailure{QStringLiteral("La date est obligatoire !"),
+                                  QStringLiteral("SAISON_date_fin")};
     if (end.isValid() && start > end)
-        return core::CheckFailure{QStringLiteral("La date est erronée !"), QStringLiteral("SAISON_date_fin")};
+        return core::CheckFailure{QStringLiteral("La date est erronée !"),
+                                  QStringLiteral("SAISON_date_fin")};
     bool numeric = false;
     const int year = sheet.text(QStringLiteral("SAISON_annee")).trimmed().toInt(&numeric);
     if (!numeric)
-        return core::CheckFailure{QStringLiteral("L'année est obligatoire !"), QStringLiteral("SAISON_annee")};
+        return core::CheckFailure{QStringLiteral("L'année est obligatoire !"),
+                                  QStringLiteral("SAISON_annee")};
     if (year < 1999 || year > today.year() + 3)
-        return core::CheckFailure{QStringLiteral("L'année est erronée !"), QStringLiteral("SAISON_annee")};
+        return core::CheckFailure{QStringLiteral("L'année est erronée !"),
+                                  QStringLiteral("SAISON_annee")};
     if (sheet.text(QStringLiteral("SAISON_saison")).trimmed().isEmpty())
-        return core::CheckFailure{QStringLiteral("La saisie est obligatoire"), QStringLiteral("SAISON_saison")};
+        return core::CheckFailure{QStringLiteral("La saisie est obligatoire"),
+                                  QStringLiteral("SAISON_saison")};
     return std::nullopt;
 }
 
@@ -201,8 +207,8 @@ void SeasonsWindow::save() {
     if (mode_ != kNew && mode_ != kModify)
         return;
     if (const std::optional<core::CheckFailure> failure = CheckSeasonSheet(sheet_, ctx_.today())) {
-        ctx_.services.message->timedMsgBox(failure->message, core::MsgKind::Ok,
-                                           core::MsgAnswer::Ok, QStringLiteral("Contrôle"), 30);
+        ctx_.services.message->timedMsgBox(failure->message, core::MsgKind::Ok, core::MsgAnswer::Ok,
+                                           QStringLiteral("Contrôle"), 30);
         if (ui::PanelItem* item = sheet_.item(failure->focusKey))
             item->setSelected(true);
         return;

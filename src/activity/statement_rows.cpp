@@ -1,8 +1,8 @@
 #include "activity/statement_rows.h"
 
+#include "activity/payment_panels.h"
 #include "activity/season_checks.h"
 #include "activity/sql_names.h"
-#include "ui/model/panel/panel_item.h"
 
 namespace qm::activity {
 
@@ -53,17 +53,10 @@ PaymentScheduleTable PrintPaymentSchedule(data::Connection& conn,
                        q.value(5).toString(), currencyText(balance)});
     }
     t.balance = balance;
-    const bool owed = request.councilPays ? balance < Money() : balance > Money();
-    if (balance.isZero()) {
-        t.state = QStringLiteral("Soldé");
-        t.stateColour = ui::kDefaultColour;
-    } else if (owed) {
-        t.state = QStringLiteral("à Régler");
-        t.stateColour = Colour::Orange;
-    } else {
-        t.state = QStringLiteral("à Rembourser");
-        t.stateColour = Colour::Green;
-    }
+    t.balanceState = balanceStateOf(request.councilPays ? -balance : balance);
+    t.state = t.balanceState == BalanceState::Owed       ? QStringLiteral("à Régler")
+              : t.balanceState == BalanceState::ToRefund ? QStringLiteral("à Rembourser")
+                                                         : QStringLiteral("Soldé");
     return t;
 }
 

@@ -18,9 +18,9 @@ struct PaymentScheduleTable {
     QStringList header;  // "N°", "Date échéance", "Montant", "Date règlement", "Montant", "Mode",
                          // "N° Pièce", "Solde"
     QList<QStringList> rows;
-    QString state;           // "à Régler", "Soldé", "à Rembourser"
-    qint64 stateColour = 0;  // orange, green, or kDefaultColour for the fixed-cell colour
-    core::Money balance;     // the final balance, shown bold
+    QString state;  // "à Régler", "Soldé", "à Rembourser"
+    BalanceState balanceState = BalanceState::Settled;
+    core::Money balance;  // the final balance, shown bold
 };
 
 struct PaymentScheduleRequest {

@@ -31,6 +31,14 @@
 #define QM_WITH_MEMBERS_WINDOWS 1
 #include "members/windows/reference_windows.h"
 #endif
+#if __has_include("members/windows/member_windows.h") && defined(QM_WITH_MEMBERS_WINDOWS)
+#define QM_WITH_MEMBERS_REGISTER 1
+#include <QProcess>
+
+#include "activity/member_pick_handback.h"
+#include "app/windows/explorer.h"
+#include "members/windows/member_windows.h"
+#endif
 
 namespace {
 
@@ -83,6 +91,77 @@ void registerDomainWindows(app::windows::FormRegistry& registry, DomainWindows d
                     shell.dispatch(QStringLiteral("ID_Quitter"), false);
             };
             const activity::ActivityHostedWindow w = make(env, parent);
+            return app::windows::HostedForm{w.widget, w.sheet, w.recordPanel, w.inEdit};
+        });
+    });
+}
+#endif
+
+#ifdef QM_WITH_MEMBERS_REGISTER
+// The main window as a member pick reaches it: the open sheets by form name and the navigator.
+class ShellPickShell : public activity::PickShell {
+public:
+    struct Sheet : activity::PickSheet {
+        explicit Sheet(const app::windows::HostedForm& f) : form(f) {}
+        ui::SheetBase& sheet() override { return *form.sheet; }
+        ui::Panel& recordPanel() override { return *form.recordPanel; }
+        app::windows::HostedForm form;
+    };
+
+    activity::PickSheet* openSheet(const QString& name) override {
+        for (const app::FormSlot& slot : window ? window->loadedForms() : QList<app::FormSlot>()) {
+            const app::windows::HostedForm* f = window->hostedForm(slot);
+            if (f && f->sheet && f->recordPanel && f->widget &&
+                (f->widget->objectName() == name || f->widget->findChild<QWidget*>(name))) {
+                sheet_ = std::make_unique<Sheet>(*f);
+                return sheet_.get();
+            }
+        }
+        return nullptr;
+    }
+    void selectNavigatorItem(int id) override { window->ActiveApplication(id); }
+    int selectedNavigatorId() const override { return window->explorer()->currentId(); }
+    void focusNavigator() override { window->explorer()->setFocus(); }
+    void focusSheet(activity::PickSheet& sheet) override {
+        static_cast<Sheet&>(sheet).form.widget->setFocus();
+    }
+
+    app::windows::MainWindow* window = nullptr;
+
+private:
+    std::unique_ptr<Sheet> sheet_;
+};
+
+// The members register, lent the shell's services and its main window's explorer.
+void registerMemberRegister(app::windows::FormRegistry& registry, ShellPickShell& shell) {
+    members::registerMemberWindows([&](int id, const QString& view,
+                                       members::MemberWindowFactory make) {
+        registry.add({id, view}, [make, &shell](app::windows::ShellContext& ctx, QWidget* parent) {
+            members::MemberWindowEnvironment env;
+            env.conn = &ctx.conn();
+            env.services = ctx.services();
+            env.band = ctx.commands;
+            if (auto* bar = dynamic_cast<ui::StatusBar*>(ctx.status))
+                env.statusBar = &bar->model();
+            env.readOnlyUser = ctx.user.consultation;
+            env.modulesOnlyUser = ctx.user.modulesOnly;
+            env.quitInProgress = &ctx.quit.inProgress;
+            env.dataFolder = ctx.conn().target().location();
+            env.pickShell = &shell;
+            env.setMemberViews = [&shell](const QStringList& views) {
+                if (shell.window)
+                    shell.window->explorer()->setMemberTabs(views);
+            };
+            env.focusExplorer = [&shell] { shell.focusNavigator(); };
+            env.currentNavigatorId = [&shell] { return shell.selectedNavigatorId(); };
+            env.quitContinues = [&ctx] {
+                if (ctx.dispatch)
+                    ctx.dispatch(QStringLiteral("ID_Quitter"), false);
+            };
+            env.openFile = [](const QString& path) {
+                QProcess::startDetached(QStringLiteral("xdg-open"), {path});
+            };
+            const members::MemberHostedWindow w = make(env, parent);
             return app::windows::HostedForm{w.widget, w.sheet, w.recordPanel, w.inEdit};
         });
     });
@@ -190,14 +269,19 @@ int main(int argc, char** argv) {
     }
 
 #ifdef QM_WITH_ACTIVITY_WINDOWS
-    registerDomainWindows(app::windows::FormRegistry::global(),
-                          &activity::registerActivityWindows);
+    registerDomainWindows(app::windows::FormRegistry::global(), &activity::registerActivityWindows);
 #endif
 #ifdef QM_WITH_MEMBERS_WINDOWS
-    registerDomainWindows(app::windows::FormRegistry::global(),
-                          &members::registerReferenceWindows);
+    registerDomainWindows(app::windows::FormRegistry::global(), &members::registerReferenceWindows);
+#endif
+#ifdef QM_WITH_MEMBERS_REGISTER
+    ShellPickShell pickShell;
+    registerMemberRegister(app::windows::FormRegistry::global(), pickShell);
 #endif
     app::windows::MainWindow window(context);
+#ifdef QM_WITH_MEMBERS_REGISTER
+    pickShell.window = &window;
+#endif
     messages.setOwner(&window);
     QObject::connect(&instance, &app::windows::SingleInstance::activationRequested, &window,
                      [&window] {

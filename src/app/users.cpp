@@ -45,14 +45,16 @@ int grantRank(int level) {
 
 // A text that its column cannot keep as it is: longer than the column, or holding a NUL
 // character (which matches nothing). `what` names the field in the message.
-SheetCheck textRefusal(const QString& what, const QString& column, const QString& text) {
+std::optional<core::CheckFailure> textRefusal(const QString& what, const QString& column,
+                                              const QString& text) {
     if (text.contains(QChar(0)))
-        return {QStringLiteral("%1 contient un caractère non autorisé !").arg(what), column};
+        return core::CheckFailure{
+            QStringLiteral("%1 contient un caractère non autorisé !").arg(what), column};
     const int size = usersTable().column(column)->size;
     if (size > 0 && text.size() > size)
-        return {QStringLiteral("%1 ne peut pas dépasser %2 caractères !").arg(what).arg(size),
-                column};
-    return {};
+        return core::CheckFailure{
+            QStringLiteral("%1 ne peut pas dépasser %2 caractères !").arg(what).arg(size), column};
+    return std::nullopt;
 }
 
 int storedLevel(data::Connection& conn, qint64 enr, bool* found) {
@@ -140,73 +142,77 @@ std::optional<UserSheet> UserAdmin::load(qint64 enr) const {
     return s;
 }
 
-SheetCheck UserAdmin::check(const UserSheet& sheet) const {
+std::optional<core::CheckFailure> UserAdmin::check(const UserSheet& sheet) const {
     const data::Dialect& d = conn_.dialect();
     const int actor = current_.level;
 
     if (!canManageUsers(actor))
-        return {QStringLiteral("Vous n'avez pas les droits pour gérer les utilisateurs."), kCode};
+        return core::CheckFailure{
+            QStringLiteral("Vous n'avez pas les droits pour gérer les utilisateurs."), kCode};
     if (sheet.enr != 0) {
         bool found = false;
         const int stored = storedLevel(conn_, sheet.enr, &found);
         if (found && !canGrant(actor, stored))
-            return {QStringLiteral("Vous ne pouvez pas modifier un utilisateur du groupe « %1 ».")
-                        .arg(levelCaption(stored)),
-                    kCode};
+            return core::CheckFailure{
+                QStringLiteral("Vous ne pouvez pas modifier un utilisateur du groupe « %1 ».")
+                    .arg(levelCaption(stored)),
+                kCode};
     }
 
     const QString code = sheet.code.trimmed();
     if (code.isEmpty())
-        return {QStringLiteral("Le Code utilisateur est obligatoire !"), kCode};
-    if (SheetCheck refused = textRefusal(QStringLiteral("Le Code utilisateur"), kCode, code);
-        !refused.ok())
+        return core::CheckFailure{QStringLiteral("Le Code utilisateur est obligatoire !"), kCode};
+    if (std::optional<core::CheckFailure> refused =
+            textRefusal(QStringLiteral("Le Code utilisateur"), kCode, code))
         return refused;
     const QVariant sameCode =
         conn_.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND %1 <> ?")
                          .arg(d.ident(kEnr), d.ident(kTable), d.equalsNoCase(d.ident(kCode))),
                      {code, sheet.enr});
     if (sameCode.isValid())
-        return {QStringLiteral("Le Code utilisateur est déjà utilisé !"), kCode};
+        return core::CheckFailure{QStringLiteral("Le Code utilisateur est déjà utilisé !"), kCode};
 
     // The login is kept as typed, never cut: the user logs in with what was typed here.
     const QString login = sheet.login.trimmed().toUpper();
     if (login.isEmpty())
-        return {QStringLiteral("Le Nom de login est obligatoire !"), kLogin};
-    if (SheetCheck refused = textRefusal(QStringLiteral("Le Nom de login"), kLogin, login);
-        !refused.ok())
+        return core::CheckFailure{QStringLiteral("Le Nom de login est obligatoire !"), kLogin};
+    if (std::optional<core::CheckFailure> refused =
+            textRefusal(QStringLiteral("Le Nom de login"), kLogin, login))
         return refused;
     const QVariant sameLogin =
         conn_.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND %1 <> ?")
                          .arg(d.ident(kEnr), d.ident(kTable), d.equalsNoCase(d.ident(kLogin))),
                      {login, sheet.enr});
     if (sameLogin.isValid())
-        return {QStringLiteral("Le Nom de login est déjà utilisé !"), kLogin};
+        return core::CheckFailure{QStringLiteral("Le Nom de login est déjà utilisé !"), kLogin};
 
     const QString name = sheet.name.trimmed();
     if (name.isEmpty())
-        return {QStringLiteral("Le Nom de l'utilisateur est obligatoire !"), kName};
-    if (SheetCheck refused = textRefusal(QStringLiteral("Le Nom de l'utilisateur"), kName, name);
-        !refused.ok())
+        return core::CheckFailure{QStringLiteral("Le Nom de l'utilisateur est obligatoire !"),
+                                  kName};
+    if (std::optional<core::CheckFailure> refused =
+            textRefusal(QStringLiteral("Le Nom de l'utilisateur"), kName, name))
         return refused;
     if (sheet.level == 0)
-        return {QStringLiteral("Le Groupe de l'utilisateur est obligatoire !"), kLevel};
+        return core::CheckFailure{QStringLiteral("Le Groupe de l'utilisateur est obligatoire !"),
+                                  kLevel};
     if (!canGrant(actor, sheet.level))
-        return {QStringLiteral("Vous ne pouvez pas attribuer le groupe « %1 ».")
-                    .arg(levelCaption(sheet.level)),
-                kLevel};
+        return core::CheckFailure{QStringLiteral("Vous ne pouvez pas attribuer le groupe « %1 ».")
+                                      .arg(levelCaption(sheet.level)),
+                                  kLevel};
     if (sheet.passwordEdited && sheet.password != sheet.confirmation)
-        return {QStringLiteral("Les mots de passe entrés sont différents !\n"
-                               "Entrez le nouveau mot de passe dans les deux zones de texte."),
-                kPwd};
-    return {};
+        return core::CheckFailure{
+            QStringLiteral("Les mots de passe entrés sont différents !\n"
+                           "Entrez le nouveau mot de passe dans les deux zones de texte."),
+            kPwd};
+    return std::nullopt;
 }
 
-SheetCheck UserAdmin::save(UserSheet& sheet) {
-    SheetCheck result = check(sheet);
-    if (!result.ok()) {
-        messages_.timedMsgBox(result.message, core::MsgKind::Ok, core::MsgAnswer::Ok, kCheckTitle,
+std::optional<core::CheckFailure> UserAdmin::save(UserSheet& sheet) {
+    if (std::optional<core::CheckFailure> refused = check(sheet)) {
+        messages_.timedMsgBox(refused->message, core::MsgKind::Ok, core::MsgAnswer::Ok, kCheckTitle,
                               30);
-        return result;
+        return refused;
     }
     try {
         data::Transaction tx = conn_.transaction();
@@ -244,10 +250,11 @@ SheetCheck UserAdmin::save(UserSheet& sheet) {
         tx.commit();
         sheet.enr = r.enr();
     } catch (const data::DbError& e) {
-        result = {QStringLiteral("Attention !\nLa validation n'a pas été effectuée"), kCode};
-        messages_.timedMsgBox(result.message, core::MsgKind::Ok, core::MsgAnswer::Ok,
+        const core::CheckFailure failed{
+            QStringLiteral("Attention !\nLa validation n'a pas été effectuée"), kCode};
+        messages_.timedMsgBox(failed.message, core::MsgKind::Ok, core::MsgAnswer::Ok,
                               QStringLiteral("Erreur"), 30);
-        return result;
+        return failed;
     }
 
     if (sheet.enr == current_.enr) {
@@ -257,7 +264,7 @@ SheetCheck UserAdmin::save(UserSheet& sheet) {
         current_.consultation = sheet.consultation;
         current_.modulesOnly = sheet.modulesOnly;
     }
-    return result;
+    return std::nullopt;
 }
 
 UserAdmin::DeleteOutcome UserAdmin::remove(qint64 enr) {

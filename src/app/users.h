@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/current_user.h"
+#include "core/check_failure.h"
 
 namespace qm::core {
 class Clock;
@@ -57,12 +58,6 @@ struct UserSheet {
     bool inactive = false;
 };
 
-struct SheetCheck {
-    QString message;
-    QString key;  // the item to focus
-    bool ok() const { return message.isEmpty(); }
-};
-
 inline const QString kCheckTitle = QStringLiteral("Contrôle de la saisie");
 
 // The users list and sheet ("Gestionnaire des utilisateurs") on behalf of the logged-in user.
@@ -80,11 +75,11 @@ public:
 
     // The checks of the sheet, in order; the first failure. A code, login or name longer than its
     // column or holding a NUL character is refused, never cut.
-    SheetCheck check(const UserSheet& sheet) const;
+    std::optional<core::CheckFailure> check(const UserSheet& sheet) const;
     // Checks, then saves in one short transaction. A failed check or save is shown (30 s) and
-    // returned. Saving the logged-in user's own sheet also updates the run's restrictions; any
-    // other user's sheet leaves them alone.
-    SheetCheck save(UserSheet& sheet);
+    // returned; nothing when saved. Saving the logged-in user's own sheet also updates the run's
+    // restrictions; any other user's sheet leaves them alone.
+    std::optional<core::CheckFailure> save(UserSheet& sheet);
 
     enum class DeleteOutcome { Deleted, Declined, Refused };
     // The logged-in user's own row, the last user and a user the actor may not manage are

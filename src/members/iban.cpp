@@ -16,23 +16,6 @@ QString compact(const QString& text) {
     return out;
 }
 
-// The remainder by 97 of the number the text writes, letters counting 10 to 35; -1 when the
-// text holds anything but ASCII letters and digits.
-int mod97(const QString& text) {
-    int remainder = 0;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u >= u'0' && u <= u'9') {
-            remainder = (remainder * 10 + (u - u'0')) % 97;
-        } else if (u >= u'A' && u <= u'Z') {
-            remainder = (remainder * 100 + (u - u'A' + 10)) % 97;
-        } else {
-            return -1;
-        }
-    }
-    return remainder;
-}
-
 }  // namespace
 
 QString ibanFromRib(const QString& bank, const QString& branch, const QString& account,
@@ -44,24 +27,8 @@ QString ibanFromRib(const QString& bank, const QString& branch, const QString& a
     const QString bban = b + g + a + k;
     if (!part.match(bban).hasMatch() || !rules::isRibKeyValid(b + g + a, k, false))
         return {};
-    const int remainder = mod97(bban + QStringLiteral("FR00"));
+    const int remainder = rules::mod97(bban + QStringLiteral("FR00"));
     return QStringLiteral("FR%1").arg(98 - remainder, 2, 10, QLatin1Char('0')) + bban;
-}
-
-bool isIbanValid(const QString& iban) {
-    const QString s = compact(iban);
-    static const QRegularExpression form(QStringLiteral("^[A-Z]{2}[0-9]{2}[A-Z0-9]{11,30}$"));
-    if (!form.match(s).hasMatch())
-        return false;
-    if (s.startsWith(QStringLiteral("FR")) && s.size() != 27)
-        return false;
-    return mod97(s.mid(4) + s.left(4)) == 1;
-}
-
-bool isBicValid(const QString& bic) {
-    static const QRegularExpression form(
-        QStringLiteral("^[A-Z]{4}[A-Z]{2}[A-Z0-9]{2}([A-Z0-9]{3})?$"));
-    return form.match(compact(bic)).hasMatch();
 }
 
 }  // namespace qm::members

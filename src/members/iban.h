@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "rules/bank_details.h"
+
 namespace qm::members {
 
 // The IBAN of a French account from its bank details (bank code, branch code, account number,
@@ -12,17 +14,11 @@ namespace qm::members {
 QString ibanFromRib(const QString& bank, const QString& branch, const QString& account,
                     const QString& key);
 
-// An IBAN, blanks ignored and any case: two letters, two check digits, 11 to 30 letters or
-// digits (34 characters at most, 27 for France), and the mod 97-10 remainder 1.
-bool isIbanValid(const QString& iban);
-
-// A BIC, blanks ignored and any case: bank (4 letters), country (2 letters), place (2 letters
-// or digits) and, optionally, branch (3 letters or digits).
-bool isBicValid(const QString& bic);
-
-// Messages of the bank checks.
-inline const char16_t kWrongRibKey[] = u"La clé RIB du Compte bancaire est erronée !";  // 51000
-inline const char16_t kWrongIban[] = u"Le code IBAN du Compte bancaire est erroné !";
-inline const char16_t kWrongBic[] = u"Le code BIC du Compte bancaire est erroné !";
+// The IBAN and BIC checks and their messages are the shared ones (rules/bank_details.h).
+using rules::isBicValid;
+using rules::isIbanValid;
+using rules::kWrongBic;
+using rules::kWrongIban;
+using rules::kWrongRibKey;
 
 }  // namespace qm::members

@@ -153,14 +153,13 @@ void rebuildHeader(ui::Panel& sheet, const ui::Panel& typePanel, const QString& 
     ui::PanelItem* head = sheet.item(QStringLiteral("ID"));
     if (!head)
         return;
-    head->setCaption(QLatin1Char(' ') +
-                     memberHeader(sheet.text(QStringLiteral("OD_genre")),
-                                  sheet.text(QStringLiteral("OD_prenoms")),
-                                  sheet.text(QStringLiteral("OD_nom")),
-                                  sheet.text(QStringLiteral("OD_matricule")),
-                                  typePanel.isChecked(QStringLiteral("OD_exterieur")),
-                                  typePanel.isChecked(QStringLiteral("OD_interim")),
-                                  interimCaption));
+    head->setCaption(
+        QLatin1Char(' ') +
+        memberHeader(sheet.text(QStringLiteral("OD_genre")),
+                     sheet.text(QStringLiteral("OD_prenoms")), sheet.text(QStringLiteral("OD_nom")),
+                     sheet.text(QStringLiteral("OD_matricule")),
+                     typePanel.isChecked(QStringLiteral("OD_exterieur")),
+                     typePanel.isChecked(QStringLiteral("OD_interim")), interimCaption));
 }
 
 void tidyCommittedValue(ui::Panel& sheet, ui::PanelItem& item, const CommitContext& context) {
@@ -294,8 +293,8 @@ QString albumClick(const ui::Panel& sheet, ui::Panel& album, const QString& key)
     for (ui::PanelItem* entry : child->subItems()) entry->setChecked(entry->key() == entryKey);
     if (entryKey.isEmpty())
         return {};
-    return core::trimSpaces(
-        sheet.text(QStringLiteral("ENFANT_photo") + QString::number(childNumber(entryKey, kAlbumChild))));
+    return core::trimSpaces(sheet.text(QStringLiteral("ENFANT_photo") +
+                                       QString::number(childNumber(entryKey, kAlbumChild))));
 }
 
 QString albumPhotoName(const ui::Panel& sheet, const ui::Panel& album) {
@@ -306,8 +305,9 @@ QString albumPhotoName(const ui::Panel& sheet, const ui::Panel& album) {
     if (const ui::PanelItem* child = album.item(kAlbumChild))
         for (const ui::PanelItem* entry : child->subItems())
             if (entry->isChecked())
-                return core::trimSpaces(sheet.text(QStringLiteral("ENFANT_photo") +
-                                                   QString::number(childNumber(entry->key(), kAlbumChild))));
+                return core::trimSpaces(
+                    sheet.text(QStringLiteral("ENFANT_photo") +
+                               QString::number(childNumber(entry->key(), kAlbumChild))));
     return {};
 }
 
@@ -515,9 +515,8 @@ void personaliseMemberSheet(data::Connection& conn, ui::Panel& sheet, ui::Panel&
             setValueCaption(sheet, QStringLiteral("OD_date_preretraite"),
                             QStringLiteral("Date ") + preretirement);
         }
-        for (const char* column :
-             {"ENFANT_situation", "ENFANT_a_charge", "ENFANT_nationalite", "ENFANT_photo",
-              "ENFANT_non_actif"})
+        for (const char* column : {"ENFANT_situation", "ENFANT_a_charge", "ENFANT_nationalite",
+                                   "ENFANT_photo", "ENFANT_non_actif"})
             if (flag(QString::fromUtf8(column)) == false)
                 for (int n = 1; n <= kSheetChildren; ++n)
                     showItem(sheet, QString::fromUtf8(column) + QString::number(n), false);

@@ -7,6 +7,7 @@
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QRectF>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -120,6 +121,27 @@ struct Spacer {
     double height = 0;
 };
 
+// What a form (a cheque letter) places at fixed positions: texts in their area, lines, boxes
+// and images. Positions are twips from the top-left corner of the canvas.
+struct PlacedItem {
+    enum class Kind { Text, Line, Box, Image };
+    Kind kind = Kind::Text;
+    QRectF rect{};  // a line runs from the top-left corner to the bottom-right one
+    QString text{};
+    FontStyle font{};
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
+    QColor color = Qt::black;
+    double penWidth = points(0.75);
+    QImage image{};
+    QString path{};  // read when image is null; a missing file draws nothing
+};
+
+// A band of fixed height, at the left margin, whose items are placed rather than flowed.
+struct Canvas {
+    double height = 0;
+    std::vector<PlacedItem> items{};
+};
+
 struct PageBreak {};
 
 struct TableCell {
@@ -187,7 +209,8 @@ struct Table {
     double width() const;
 };
 
-using Block = std::variant<Paragraph, Table, Box, ImageBlock, BarcodeBlock, Spacer, PageBreak>;
+using Block =
+    std::variant<Paragraph, Table, Box, ImageBlock, BarcodeBlock, Spacer, PageBreak, Canvas>;
 
 struct Document {
     QString name{};  // document name (PDF title, print job)

@@ -409,6 +409,8 @@ void DocumentLayout::layout() {
         } else if (const auto* barcode = std::get_if<BarcodeBlock>(&block)) {
             height = barcode->height;
             spaceAfter = barcode->spaceAfter;
+        } else if (const auto* canvas = std::get_if<Canvas>(&block)) {
+            height = canvas->height;
         }
         blockHeights_[b] = height;
         ensureRoom(height);
@@ -516,6 +518,33 @@ void DocumentLayout::paintSlice(QPainter& painter, const Slice& slice) const {
         BarcodeOptions options;
         options.showText = barcode->showText;
         paintBarcode(painter, QRectF(x, slice.y, barcode->width, height), barcode->data, options);
+    } else if (const auto* canvas = std::get_if<Canvas>(&block)) {
+        const QPointF origin(left, slice.y);
+        for (const PlacedItem& item : canvas->items) {
+            const QRectF rect = item.rect.translated(origin);
+            switch (item.kind) {
+                case PlacedItem::Kind::Text:
+                    painter.setFont(item.font.toQFont());
+                    painter.setPen(item.color);
+                    painter.drawText(rect, int(item.alignment) | Qt::TextWordWrap, item.text);
+                    break;
+                case PlacedItem::Kind::Line:
+                    painter.setPen(QPen(item.color, item.penWidth));
+                    painter.drawLine(rect.topLeft(), rect.bottomRight());
+                    break;
+                case PlacedItem::Kind::Box:
+                    painter.setPen(QPen(item.color, item.penWidth));
+                    painter.setBrush(Qt::NoBrush);
+                    painter.drawRect(rect);
+                    break;
+                case PlacedItem::Kind::Image: {
+                    const QImage picture = item.image.isNull() ? QImage(item.path) : item.image;
+                    if (!picture.isNull())
+                        painter.drawImage(rect, picture);
+                    break;
+                }
+            }
+        }
     }
 }
 

@@ -14,10 +14,16 @@ const FontStyle kGridFont{QStringLiteral("DejaVu Sans"), 9};
 // The system's application-workspace colour that fills the boxed heading.
 const QColor kWorkspaceColour(171, 171, 171);
 
-QColor stateBackground(qint64 rgb) {
-    if (rgb < 0)
-        return kFixedCellColour;
-    return QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
+// The state cell: orange while owed, green to refund, the fixed-cell colour when settled.
+QColor stateBackground(activity::BalanceState state) {
+    switch (state) {
+        case activity::BalanceState::Owed:
+            return QColor(255, 128, 0);
+        case activity::BalanceState::ToRefund:
+            return QColor(0, 255, 0);
+        default:
+            return kFixedCellColour;
+    }
 }
 
 TableRow headerRow(const QStringList& captions) {
@@ -96,7 +102,7 @@ void addPaymentSchedule(Document& document, const activity::PaymentScheduleTable
     TableRow closing;
     closing.cells.push_back(textCell(QStringLiteral(" "), 6));
     TableCell state = textCell(schedule.state, 1, Qt::AlignHCenter | Qt::AlignVCenter);
-    state.background = stateBackground(schedule.stateColour);
+    state.background = stateBackground(schedule.balanceState);
     closing.cells.push_back(std::move(state));
     TableCell balance = textCell(schedule.balance.toString(core::Money::Format::Currency));
     balance.bold = true;

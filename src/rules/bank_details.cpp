@@ -1,8 +1,22 @@
 #include "rules/bank_details.h"
 
+#include <QRegularExpression>
+
 #include "rules/text_helpers.h"
 
 namespace qm::rules {
+
+namespace {
+
+QString compactUpper(const QString& text) {
+    QString out;
+    for (const QChar c : text)
+        if (!c.isSpace())
+            out += c.toUpper();
+    return out;
+}
+
+}  // namespace
 
 QString formatIban(const QString& iban) {
     const QString compact = removeSpaces(iban);
@@ -57,6 +71,48 @@ bool isRibKeyValid(const QString& rib, const QString& key, bool foreignAccount) 
         return false;
     }
     return key == ComputeRibKey(rib);
+}
+
+int mod97(const QString& text) {
+    int remainder = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9') {
+            remainder = (remainder * 10 + (u - u'0')) % 97;
+        } else if (u >= u'A' && u <= u'Z') {
+            remainder = (remainder * 100 + (u - u'A' + 10)) % 97;
+        } else {
+            return -1;
+        }
+    }
+    return remainder;
+}
+
+bool isIbanValid(const QString& iban) {
+    const QString s = compactUpper(iban);
+    static const QRegularExpression form(QStringLiteral("^[A-Z]{2}[0-9]{2}[A-Z0-9]{11,30}$"));
+    if (!form.match(s).hasMatch())
+        return false;
+    if (s.startsWith(QStringLiteral("FR")) && s.size() != 27)
+        return false;
+    return mod97(s.mid(4) + s.left(4)) == 1;
+}
+
+bool isBicValid(const QString& bic) {
+    static const QRegularExpression form(
+        QStringLiteral("^[A-Z]{4}[A-Z]{2}[A-Z0-9]{2}([A-Z0-9]{3})?$"));
+    return form.match(compactUpper(bic)).hasMatch();
+}
+
+bool isCreditorIdValid(const QString& identifier) {
+    const QString s = compactUpper(identifier);
+    static const QRegularExpression form(QStringLiteral("^[A-Z]{2}[0-9]{2}[A-Z0-9]{3}[A-Z0-9]{1,28}$"));
+    if (!form.match(s).hasMatch())
+        return false;
+    if (s.startsWith(QStringLiteral("FR")) && s.size() != 13)
+        return false;
+    // The business code (characters 5 to 7) takes no part in the check digits.
+    return mod97(s.mid(7) + s.left(4)) == 1;
 }
 
 }  // namespace qm::rules

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QStringView>
 #include <cmath>
+#include <type_traits>
 
 namespace qm::rules {
 
@@ -90,8 +91,8 @@ std::optional<double> readNumber(QStringView part) {
 // Splits at the last operator of `ops` that has a character on each side, then again in the left
 // part, and so on: the same parts as the recursive rule, but walked in a loop so that a long chain
 // of operators needs no deep recursion. Operands go to `operand`; results fold from the left.
-template <typename Operand, typename Apply>
-std::optional<double> evalChain(QStringView text, QStringView ops, Operand operand, Apply apply) {
+template <typename T, typename Operand, typename Apply>
+std::optional<T> evalChain(QStringView text, QStringView ops, Operand operand, Apply apply) {
     struct Link {
         QChar op;
         QStringView part;
@@ -112,22 +113,24 @@ std::optional<double> evalChain(QStringView text, QStringView ops, Operand opera
         links.append({text[split], text.mid(split + 1, end - split - 1)});
         end = split;
     }
-    std::optional<double> value = operand(text.left(end));
+    std::optional<T> value = operand(text.left(end));
     for (qsizetype k = links.size() - 1; k >= 0 && value; --k) {
-        const std::optional<double> right = operand(links[k].part);
+        const std::optional<T> right = operand(links[k].part);
         if (!right) {
             return std::nullopt;
         }
         value = apply(*value, links[k].op, *right);
-        if (value && !std::isfinite(*value)) {
-            return std::nullopt;
+        if constexpr (std::is_floating_point_v<T>) {
+            if (value && !std::isfinite(*value)) {
+                return std::nullopt;
+            }
         }
     }
     return value;
 }
 
 std::optional<double> evalProduct(QStringView term) {
-    return evalChain(term, u"*/", readNumber,
+    return evalChain<double>(term, u"*/", readNumber,
                      [](double left, QChar op, double right) -> std::optional<double> {
                          if (op == u'*') {
                              return left * right;
@@ -140,10 +143,91 @@ std::optional<double> evalProduct(QStringView term) {
 }
 
 std::optional<double> evalSum(QStringView text) {
-    return evalChain(text, u"+-", evalProduct,
+    return evalChain<double>(text, u"+-", evalProduct,
                      [](double left, QChar op, double right) -> std::optional<double> {
                          return op == u'+' ? left + right : left - right;
                      });
+}
+
+// The number rule of readNumber, read exactly into ten-thousandths (further decimals rounded half
+// away from zero).
+std::optional<Money> readMoney(QStringView part) {
+    const std::optional<double> checked = readNumber(part);
+    if (!checked) {
+        return std::nullopt;
+    }
+    if (*checked == 0.0) {
+        return Money();
+    }
+    const bool negative = part.startsWith(u'-');
+    const QStringView digits = negative ? part.mid(1) : part;
+    const qsizetype point = digits.indexOf(u'.');
+    const QStringView whole = point < 0 ? digits : digits.left(point);
+    const QStringView fraction = point < 0 ? QStringView() : digits.mid(point + 1);
+    __int128 raw = 0;
+    for (QChar c : whole) {
+        raw = raw * 10 + (c.unicode() - u'0');
+        if (raw > __int128(INT64_MAX) / Money::kScale) {
+            return std::nullopt;
+        }
+    }
+    raw *= Money::kScale;
+    __int128 scale = Money::kScale / 10;
+    for (qsizetype i = 0; i < fraction.size() && scale > 0; ++i, scale /= 10) {
+        raw += (fraction[i].unicode() - u'0') * scale;
+    }
+    if (fraction.size() > 4 && fraction[4].unicode() >= u'5') {
+        ++raw;
+    }
+    if (raw > INT64_MAX) {
+        return std::nullopt;
+    }
+    return Money::fromRaw(negative ? -qint64(raw) : qint64(raw));
+}
+
+// a / b in ten-thousandths, rounded half away from zero.
+std::optional<qint64> roundedQuotient(__int128 a, __int128 b) {
+    if (b == 0) {
+        return std::nullopt;
+    }
+    const bool negative = (a < 0) != (b < 0);
+    if (a < 0) {
+        a = -a;
+    }
+    if (b < 0) {
+        b = -b;
+    }
+    const __int128 q = (2 * a + b) / (2 * b);
+    if (q > INT64_MAX) {
+        return std::nullopt;
+    }
+    return negative ? -qint64(q) : qint64(q);
+}
+
+std::optional<Money> evalMoneyProduct(QStringView term) {
+    return evalChain<Money>(
+        term, u"*/", readMoney, [](Money left, QChar op, Money right) -> std::optional<Money> {
+            const std::optional<qint64> raw =
+                op == u'*' ? roundedQuotient(__int128(left.raw()) * right.raw(), Money::kScale)
+                           : roundedQuotient(__int128(left.raw()) * Money::kScale, right.raw());
+            if (!raw) {
+                return std::nullopt;
+            }
+            return Money::fromRaw(*raw);
+        });
+}
+
+std::optional<Money> evalMoneySum(QStringView text) {
+    return evalChain<Money>(text, u"+-", evalMoneyProduct,
+                            [](Money left, QChar op, Money right) -> std::optional<Money> {
+                                const __int128 sum = op == u'+'
+                                                         ? __int128(left.raw()) + right.raw()
+                                                         : __int128(left.raw()) - right.raw();
+                                if (sum > INT64_MAX || sum < -__int128(INT64_MAX)) {
+                                    return std::nullopt;
+                                }
+                                return Money::fromRaw(qint64(sum));
+                            });
 }
 
 // Beyond the currency range an amount has no reading; callers then treat it as 0.
@@ -175,6 +259,13 @@ std::optional<double> tryEvalExpression(const QString& text) {
 
 double evalExpression(const QString& text) {
     return tryEvalExpression(text).value_or(0.0);
+}
+
+Money evalMoneyExpression(const QString& text) {
+    if (text.size() > kMaxExpressionLength) {
+        return Money();
+    }
+    return evalMoneySum(prepare(text)).value_or(Money());
 }
 
 QString formatExpressionAmount(const QString& text, bool absoluteValue, Money::Format format,

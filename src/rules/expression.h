@@ -21,6 +21,11 @@ std::optional<double> tryEvalExpression(const QString& text);
 
 inline constexpr int kMaxExpressionLength = 1000;
 
+// The same reading in exact money: every number and every step in ten-thousandths, a product or
+// a quotient rounded to four decimals (halves away from zero). What evalExpression reads as 0
+// (no number, a division by zero, beyond the range) is 0 here too.
+core::Money evalMoneyExpression(const QString& text);
+
 // Money items: the evaluated amount (four decimals) in the given format, its absolute value when
 // `absolute`; 0 gives "" unless `keepZero`.
 QString formatExpressionAmount(const QString& text, bool absolute = false,

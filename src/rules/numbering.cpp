@@ -49,15 +49,19 @@ bool saveChequeLetterNumber(data::Connection& conn, const QString& bank, const Q
     data::Transaction tx = conn.transaction();
     const QVariant enr = conn.scalar(
         QStringLiteral("SELECT Enr FROM LC_numeros WHERE LC_banque = ? ORDER BY Enr"), {bank});
+    qint64 kept = enr.toLongLong();
     if (enr.isValid()) {
         conn.exec(QStringLiteral("UPDATE LC_numeros SET LC_banque = ?, LC_mode = ?, "
                                  "LC_numero = ?, LC_date = ?, LC_defaut = 1 WHERE Enr = ?"),
                   {bank, mode, number, storedDate, enr});
     } else {
-        conn.exec(QStringLiteral("INSERT INTO LC_numeros (LC_banque, LC_mode, LC_numero, LC_date, "
-                                 "LC_defaut) VALUES (?, ?, ?, ?, 1)"),
-                  {bank, mode, number, storedDate});
+        kept = conn.insert(QStringLiteral("INSERT INTO LC_numeros (LC_banque, LC_mode, LC_numero, "
+                                          "LC_date, LC_defaut) VALUES (?, ?, ?, ?, 1)"),
+                           {bank, mode, number, storedDate});
     }
+    // One default bank: the one used last, so that the dialog proposes its sequence.
+    conn.exec(QStringLiteral("UPDATE LC_numeros SET LC_defaut = 0 WHERE Enr <> ? AND LC_defaut <> 0"),
+              {kept});
     tx.commit();
     return true;
 }

@@ -20,7 +20,8 @@ int nextPieceNumber(data::Connection& conn, const QString& year, const QString& 
 QString pieceNumberText(const QString& type, int year, int number);
 
 // Records the last cheque-letter number printed for a bank (the number text as it stands, leading
-// zeros kept), its payment mode and date, and marks the bank as offered by default. Always true.
+// zeros kept), its payment mode and date, and makes the bank the one offered by default (the
+// other banks lose the mark). Always true.
 bool saveChequeLetterNumber(data::Connection& conn, const QString& bank, const QString& mode,
                             const QString& number, const QString& date);
 

@@ -91,12 +91,13 @@ TEST_F(DemoData, IncomesAreFoundThroughTheReferenceYears) {
     EXPECT_EQ(qm::rules::incomeBracket(*conn, clock, QStringLiteral("0005"), {}),
               QStringLiteral("T4"));
 
-    // Families of the current year; a ticketing season and an accounting year of 2025.
-    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM ENFANTS WHERE ENFANT_matricule = ? "
-                                          "AND ENFANT_annee = ?"),
-                           {QStringLiteral("0005"), 2025})
-                  .toInt(),
-              3);
+    // Families of the two reference years; a ticketing season and an accounting year of 2025.
+    for (int year : {2022, 2023})
+        EXPECT_EQ(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM ENFANTS WHERE "
+                                              "ENFANT_matricule = ? AND ENFANT_annee = ?"),
+                               {QStringLiteral("0005"), year})
+                      .toInt(),
+                  3);
     EXPECT_EQ(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM SAISONS WHERE SAISON_table = ? "
                                           "AND SAISON_annee = ?"),
                            {QStringLiteral("Billetterie"), 2025})

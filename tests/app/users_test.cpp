@@ -75,7 +75,7 @@ TEST_P(UserAdminTest, NewUserIsSavedUpperCaseWithHashedPassword) {
     s.passwordEdited = true;
     s.password = s.confirmation = QStringLiteral("Mot2Passe");
     s.sansFacturation = true;
-    ASSERT_TRUE(admin().save(s).ok());
+    ASSERT_FALSE(admin().save(s).has_value());
     ASSERT_GT(s.enr, 0);
     EXPECT_EQ(column(s.enr, QStringLiteral("UTIL_login")).toString(), QStringLiteral("ANIMATEUR"));
     EXPECT_TRUE(qm::data::isPasswordHash(column(s.enr, QStringLiteral("UTIL_pwd")).toString()));
@@ -95,7 +95,7 @@ TEST_P(UserAdminTest, NewUserIsSavedUpperCaseWithHashedPassword) {
 
 TEST_P(UserAdminTest, ChecksInOrder) {
     UserSheet taken = sheet(QStringLiteral("ANI"), QStringLiteral("ANIM"), 2);
-    ASSERT_TRUE(admin().save(taken).ok());
+    ASSERT_FALSE(admin().save(taken).has_value());
 
     struct Case {
         const char* name;
@@ -135,67 +135,67 @@ TEST_P(UserAdminTest, ChecksInOrder) {
         UserSheet s = sheet(QStringLiteral("NEW"), QStringLiteral("NOUVEAU"), 1);
         c.change(s);
         messages.clear();
-        const SheetCheck r = admin().save(s);
+        const qm::core::CheckFailure r = admin().save(s).value_or(qm::core::CheckFailure{});
         EXPECT_EQ(r.message, c.message);
-        EXPECT_EQ(r.key, c.key);
+        EXPECT_EQ(r.focusKey, c.key);
         EXPECT_EQ(s.enr, 0);
         ASSERT_EQ(messages.count(), 1);
         EXPECT_EQ(messages.requests().front().title, QStringLiteral("Contrôle de la saisie"));
     }
     // An existing user keeps its own code and login.
     taken.name = QStringLiteral("Renommé");
-    EXPECT_TRUE(admin().save(taken).ok());
+    EXPECT_FALSE(admin().save(taken).has_value());
 }
 
 TEST_P(UserAdminTest, PasswordItemsLeftAsLoadedKeepThePassword) {
     UserSheet s = sheet(QStringLiteral("P"), QStringLiteral("PWD"), 1);
     s.passwordEdited = true;
     s.password = s.confirmation = QStringLiteral("un");
-    ASSERT_TRUE(admin().save(s).ok());
+    ASSERT_FALSE(admin().save(s).has_value());
     const QString hash = column(s.enr, QStringLiteral("UTIL_pwd")).toString();
 
     UserSheet edit = *admin().load(s.enr);
     edit.name = QStringLiteral("Autre nom");
-    ASSERT_TRUE(admin().save(edit).ok());
+    ASSERT_FALSE(admin().save(edit).has_value());
     EXPECT_EQ(column(s.enr, QStringLiteral("UTIL_pwd")).toString(), hash);
 
     // A clear password of an older version is hashed at the next save.
     db.conn().exec(QStringLiteral("UPDATE UTILISATEURS SET UTIL_pwd = ? WHERE Enr = ?"),
                    {QStringLiteral("clair"), s.enr});
-    ASSERT_TRUE(admin().save(edit).ok());
+    ASSERT_FALSE(admin().save(edit).has_value());
     EXPECT_TRUE(checkLogin(db.conn(), QStringLiteral("pwd"), QStringLiteral("clair")).accepted);
     EXPECT_TRUE(qm::data::isPasswordHash(column(s.enr, QStringLiteral("UTIL_pwd")).toString()));
 
     // Both items emptied: no password any more.
     edit.passwordEdited = true;
     edit.password = edit.confirmation = QString();
-    ASSERT_TRUE(admin().save(edit).ok());
+    ASSERT_FALSE(admin().save(edit).has_value());
     EXPECT_TRUE(column(s.enr, QStringLiteral("UTIL_pwd")).isNull());
 }
 
 TEST_P(UserAdminTest, OnlyTheEditedUsersRestrictionsChange) {
     UserSheet other = sheet(QStringLiteral("O"), QStringLiteral("AUTRE"), 1);
     other.sansFacturation = other.sansRemboursement = other.consultation = true;
-    ASSERT_TRUE(admin().save(other).ok());
+    ASSERT_FALSE(admin().save(other).has_value());
     EXPECT_FALSE(me.sansFacturation);
     EXPECT_FALSE(me.sansRemboursement);
     EXPECT_FALSE(me.consultation);
 
     UserSheet mine = *admin().load(me.enr);
     mine.sansRemboursement = true;
-    ASSERT_TRUE(admin().save(mine).ok());
+    ASSERT_FALSE(admin().save(mine).has_value());
     EXPECT_TRUE(me.sansRemboursement);
     EXPECT_FALSE(me.sansFacturation);
 }
 
 TEST_P(UserAdminTest, AccountsAboveTheActorAreOutOfReach) {
     UserSheet dev = sheet(QStringLiteral("DEV"), QStringLiteral("DEV"), 3);
-    ASSERT_TRUE(admin().save(dev).ok());
+    ASSERT_FALSE(admin().save(dev).has_value());
     db.conn().exec(QStringLiteral("UPDATE UTILISATEURS SET UTIL_groupe = 4 WHERE Enr = ?"),
                    {dev.enr});
     UserSheet loaded = *admin().load(dev.enr);
     loaded.level = 1;  // demoting a developer is not for an administrator either
-    const SheetCheck r = admin().save(loaded);
+    const qm::core::CheckFailure r = admin().save(loaded).value_or(qm::core::CheckFailure{});
     EXPECT_EQ(r.message, QStringLiteral("Vous ne pouvez pas modifier un utilisateur du groupe « "
                                         "Développeur »."));
     EXPECT_EQ(admin().remove(dev.enr), UserAdmin::DeleteOutcome::Refused);
@@ -203,18 +203,18 @@ TEST_P(UserAdminTest, AccountsAboveTheActorAreOutOfReach) {
 
     // An accounting user manages accounting users only.
     UserSheet compta = sheet(QStringLiteral("CPT"), QStringLiteral("CPT"), 15);
-    ASSERT_TRUE(admin().save(compta).ok());
+    ASSERT_FALSE(admin().save(compta).has_value());
     CurrentUser accountant = checkLogin(db.conn(), QStringLiteral("cpt"), {}).user;
     UserAdmin asAccountant(db.conn(), messages, accountant, &clock);
     UserSheet clerk = sheet(QStringLiteral("CL"), QStringLiteral("CLERK"), 1);
-    EXPECT_FALSE(asAccountant.save(clerk).ok());
+    EXPECT_TRUE(asAccountant.save(clerk).has_value());
     clerk.level = 15;
-    EXPECT_TRUE(asAccountant.save(clerk).ok());
+    EXPECT_FALSE(asAccountant.save(clerk).has_value());
 }
 
 TEST_P(UserAdminTest, DeletionAsksFirst) {
     UserSheet s = sheet(QStringLiteral("DEL"), QStringLiteral("PARTANT"), 1);
-    ASSERT_TRUE(admin().save(s).ok());
+    ASSERT_FALSE(admin().save(s).has_value());
 
     messages.timeOut();  // the countdown answers No
     EXPECT_EQ(admin().remove(s.enr), UserAdmin::DeleteOutcome::Declined);
@@ -241,8 +241,8 @@ TEST_P(UserAdminTest, ListByNameWithLevelCaptions) {
     b.name = QStringLiteral("Émile");
     UserSheet z = sheet(QStringLiteral("Z"), QStringLiteral("Z"), 2);
     z.name = QStringLiteral("Zoé");
-    ASSERT_TRUE(admin().save(b).ok());
-    ASSERT_TRUE(admin().save(z).ok());
+    ASSERT_FALSE(admin().save(b).has_value());
+    ASSERT_FALSE(admin().save(z).has_value());
     const QList<UserRow> rows = admin().list();
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].name, QStringLiteral("Administrateur"));

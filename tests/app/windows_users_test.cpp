@@ -190,9 +190,9 @@ TEST_F(WindowsUsers, TextsTheColumnsCannotKeepAreRefusedNotCut) {
         sheet.login = c.login;
         sheet.name = c.name;
         sheet.level = 2;
-        const SheetCheck check = admin.save(sheet);
-        EXPECT_EQ(check.message, c.message);
-        EXPECT_EQ(check.key, c.key);
+        const qm::core::CheckFailure failure = admin.save(sheet).value_or(qm::core::CheckFailure{});
+        EXPECT_EQ(failure.message, c.message);
+        EXPECT_EQ(failure.focusKey, c.key);
     }
     EXPECT_EQ(userCount(), 6);
 }

@@ -45,7 +45,7 @@ TEST(Dates, OneReaderForEveryForm) {
     const QDate today(2024, 6, 10);
     struct Case {
         QVariant value;
-        QDate expected;          // without a reference day
+        QDate expected;           // without a reference day
         QDate expectedWithToday;  // with `today`
     };
     const QDate mid(2024, 3, 15);

@@ -34,7 +34,7 @@ PaymentScheduleTable settledSchedule() {
               {"2", "05/04/2024", euros(70), "", "", "", "", euros(70)},
               {"3", "", "", "06/04/2024", euros(70), "ESP", "", euros(0)}};
     t.state = QStringLiteral("Soldé");
-    t.stateColour = ui::kDefaultColour;
+    t.balanceState = activity::BalanceState::Settled;
     t.balance = Money();
     return t;
 }
@@ -101,14 +101,14 @@ TEST_F(StatementTablesTest, PaymentsCloseTheStatementWithTheirState) {
 TEST_F(StatementTablesTest, StateColourAndBoxedHeadingArePainted) {
     struct Case {
         const char* state;
-        qint64 colour;
+        activity::BalanceState balance;
         QColor painted;
-    } cases[] = {{"à Régler", activity::Colour::Orange, QColor(255, 128, 0)},
-                 {"à Rembourser", activity::Colour::Green, QColor(0, 255, 0)}};
+    } cases[] = {{"à Régler", activity::BalanceState::Owed, QColor(255, 128, 0)},
+                 {"à Rembourser", activity::BalanceState::ToRefund, QColor(0, 255, 0)}};
     for (const Case& c : cases) {
         PaymentScheduleTable t = settledSchedule();
         t.state = QString::fromUtf8(c.state);
-        t.stateColour = c.colour;
+        t.balanceState = c.balance;
         t.balance = Money::fromUnits(-50);
         Document doc = statement();
         addPaymentSchedule(doc, t, {true, 0});

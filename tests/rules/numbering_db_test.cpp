@@ -120,7 +120,8 @@ TEST_P(ChequeLetters, OneRowPerBankOverwrittenInPlace) {
     EXPECT_TRUE(q.boolean("LC_defaut"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.text("LC_numero"), "0000007");
-    EXPECT_TRUE(q.boolean("LC_defaut"));
+    // One default bank: the one saved last.
+    EXPECT_FALSE(q.boolean("LC_defaut"));
     EXPECT_FALSE(q.next());
 }
 

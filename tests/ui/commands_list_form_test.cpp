@@ -20,13 +20,14 @@ namespace {
 class CommissionsForm : public ListForm {
 public:
     QString caption() const override { return QStringLiteral("Commissions"); }
-    void onControle(QString& error, QString& itemKey) override {
-        error = controlError;
-        itemKey = QStringLiteral("COMMISSION_libelle");
+    std::optional<qm::core::CheckFailure> onControle() override {
+        if (controlError.isEmpty())
+            return std::nullopt;
+        return qm::core::CheckFailure{controlError, QStringLiteral("COMMISSION_libelle")};
     }
     void onQuery() override { calls << "query"; }
     void onMenuRefresh() override { calls << "refresh"; }
-    void onSmartUI2Display(const QString& enr) override { calls << "display " + enr; }
+    void onDisplayRecord(const QString& recordKey) override { calls << "display " + recordKey; }
     void showTab(int tab) override { calls << QStringLiteral("tab %1").arg(tab); }
     void focusSheetItem(const QString& key) override { calls << "focus " + key; }
     void focusSheet() override { calls << "focus sheet"; }

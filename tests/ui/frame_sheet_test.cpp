@@ -83,21 +83,15 @@ public:
     int seenTab = -1;
 
     using ActivitySheetBase::onControle;
-    bool onControle(int iTab, int& iNewTab, QString& sErr, QString& sKey) override {
-        seenTab = iTab;
-        if (member.isEmpty()) {
-            sErr = QString::fromUtf8("Le matricule est obligatoire.");
-            sKey = QStringLiteral("ACTIVITE_matricule");
-            iNewTab = 1;
-            return false;
-        }
-        if (date.isEmpty()) {
-            sErr = QString::fromUtf8("La date est obligatoire.");
-            sKey = QStringLiteral("ACTIVITE_date");
-            iNewTab = 3;
-            return false;
-        }
-        return true;
+    std::optional<qm::core::CheckFailure> onControle(int shownPage) override {
+        seenTab = shownPage;
+        if (member.isEmpty())
+            return qm::core::CheckFailure{QString::fromUtf8("Le matricule est obligatoire."),
+                                          QStringLiteral("ACTIVITE_matricule"), 1};
+        if (date.isEmpty())
+            return qm::core::CheckFailure{QString::fromUtf8("La date est obligatoire."),
+                                          QStringLiteral("ACTIVITE_date"), 3};
+        return std::nullopt;
     }
 };
 
@@ -122,9 +116,9 @@ TEST(FrameSheet, ActivityCheckBringsTheFaultyPageForwardAndReports) {
 
     sheet.member = QStringLiteral("1234");
     sheet.date.clear();
-    const ControlResult result = sheet.control();
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.page, 3);
+    const std::optional<qm::core::CheckFailure> failure = sheet.control();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->page, 3);
     EXPECT_EQ(sheet.page(), 3);
 
     sheet.date = QStringLiteral("02/02/2024");
@@ -132,11 +126,11 @@ TEST(FrameSheet, ActivityCheckBringsTheFaultyPageForwardAndReports) {
     EXPECT_EQ(messages.count(), 1);
     EXPECT_EQ(sheet.page(), 3);
 
-    // The list forms' two-argument call reaches the tabbed check with the page shown.
-    QString error, key;
+    // The list forms' call without a page reaches the tabbed check with the page shown.
     sheet.date.clear();
-    EXPECT_FALSE(static_cast<SheetBase&>(sheet).onControle(error, key));
-    EXPECT_EQ(key, QStringLiteral("ACTIVITE_date"));
+    const std::optional<qm::core::CheckFailure> plain = static_cast<SheetBase&>(sheet).onControle();
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->focusKey, QStringLiteral("ACTIVITE_date"));
 }
 
 class CountingBatch : public PaymentBatch {

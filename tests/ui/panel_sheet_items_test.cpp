@@ -137,9 +137,11 @@ TEST(PanelCheckDateItems, ChangedShownDatesAreCheckedAgainstTheAccountingYear) {
         Panel panel;
         panel.add(ItemType::Number, "ACOMPTE_montant");
         addLine(panel, 1, c.line);
-        const DateCheck check = checkDateItems(panel, kYear);
-        EXPECT_EQ(check.message, c.message);
-        EXPECT_EQ(check.key, c.message.isEmpty() ? QString() : QStringLiteral("REGLEMENT_date1"));
+        const qm::core::CheckFailure failure =
+            checkDateItems(panel, kYear).value_or(qm::core::CheckFailure{});
+        EXPECT_EQ(failure.message, c.message);
+        EXPECT_EQ(failure.focusKey,
+                  c.message.isEmpty() ? QString() : QStringLiteral("REGLEMENT_date1"));
     }
 }
 
@@ -150,8 +152,9 @@ TEST(PanelCheckDateItems, EmptyLineLosesItsMarksAndTheFirstFaultStopsTheWalk) {
     addLine(panel, 3, {"10", "nimporte", ""});
     for (PanelItem* i : panel.items()) i->setChangedMark(true);
 
-    const DateCheck check = checkDateItems(panel, kYear);
-    EXPECT_EQ(check.key, "REGLEMENT_date2");
+    const std::optional<qm::core::CheckFailure> failure = checkDateItems(panel, kYear);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->focusKey, "REGLEMENT_date2");
     // The date and the three items after it: the rest of its line and the next line's amount.
     for (const char* key :
          {"REGLEMENT_date1", "REGLEMENT_mode1", "REGLEMENT_piece1", "REGLEMENT_montant2"})

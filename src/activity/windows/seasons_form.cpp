@@ -48,8 +48,8 @@ QString colSeason() {
 
 SeasonsSheet::SeasonsSheet(SeasonsForm& form) : form_(form) {}
 
-void SeasonsSheet::onMenuAction(const QString& ID_Tool, bool) {
-    form_.onMenuAction(ID_Tool);
+void SeasonsSheet::onMenuAction(const QString& command, bool) {
+    form_.onMenuAction(command);
 }
 
 void SeasonsSheet::onMenuRefresh() {
@@ -198,22 +198,22 @@ void SeasonsForm::loadList() {
     window_->select(list_->list().rowKey(list_->list().currentRow()));
 }
 
-void SeasonsForm::onMenuAction(const QString& ID_Tool) {
+void SeasonsForm::onMenuAction(const QString& command) {
     if (ctx_.services.status)
         ctx_.services.status->showStatusMessage();
     // The text being typed reaches its item first. A save stops on a text that does not read
     // (the field keeps the focus with its message); a cancel drops such a text.
-    if (ID_Tool == QLatin1String("ID_Enregistrer") && !sheetView_->commitEdit())
+    if (command == QLatin1String("ID_Enregistrer") && !sheetView_->commitEdit())
         return;
-    if (ID_Tool == QLatin1String("ID_Annuler"))
+    if (command == QLatin1String("ID_Annuler"))
         sheetView_->commitEdit(true);
     const bool quitting = session_.quitInProgress && *session_.quitInProgress;
     const bool wasDirty = window_->isDirty();
     const int wasTab = window_->tab();
-    window_->HandleSeasonsCommand(ID_Tool, quitting);
+    window_->HandleSeasonsCommand(command, quitting);
 
     bool quitGoesOn = false;
-    if (quitting && ID_Tool == QLatin1String("ID_Annuler")) {
+    if (quitting && command == QLatin1String("ID_Annuler")) {
         // Only a cancel that ended the edit by itself (clean sheet, or the countdown's No) lets
         // the quit go on; any answer of the user keeps the program open.
         quitGoesOn = window_->mode().isEmpty() && (!wasDirty || window_->quitMustGoOn());

@@ -28,7 +28,7 @@ class SeasonsSheet : public ui::SheetBase {
 public:
     explicit SeasonsSheet(SeasonsForm& form);
 
-    void onMenuAction(const QString& ID_Tool, bool sLog = false) override;
+    void onMenuAction(const QString& command, bool byEmail = false) override;
     void onMenuRefresh() override;
     void onQuery() override;
 
@@ -63,7 +63,7 @@ public:
     BandTitle* sheetTitle() const { return sheetTitle_; }
 
     // The window interface; also what the list's double-click and Delete key send.
-    void onMenuAction(const QString& ID_Tool) override;
+    void onMenuAction(const QString& command) override;
     void onMenuRefresh();
     void onQuery();
 

@@ -144,7 +144,7 @@ void addReferenceTables(data::Connection& conn, int year) {
 struct Child {
     const char* firstName;
     int age;
-    int gender;  // 1 boy, 2 girl
+    int gender;  // 1 boy, 2 girl (stored 1 and 3)
 };
 
 struct Member {
@@ -268,29 +268,33 @@ void addMembers(data::Connection& conn, const QDate& today) {
                 {"OD_situation_famille", *m.spouse ? QStringLiteral("M") : QStringLiteral("C")},
                 {"OD_enfants", !m.children.isEmpty()}});
 
-        if (*m.spouse)
-            addRow(conn, "CONJOINTS",
-                   {{"CONJOINT_matricule", number},
-                    {"CONJOINT_annee", year},
-                    {"CONJOINT_genre", m.gender == 1 ? 2 : 1},
-                    {"CONJOINT_nom", name},
-                    {"CONJOINT_prenoms", QString::fromUtf8(m.spouse)},
-                    {"CONJOINT_date_naissance", QDate(year - m.age + 1, 7, 3)},
-                    {"CONJOINT_situation", 1},
-                    {"CONJOINT_situation_date", QDate(year - 10, 6, 20)}});
+        // The household is declared for the same two reference years as the incomes (a
+        // reference year is the year of the incomes, known two years later).
+        for (int back = 2; back <= 3; ++back) {
+            if (*m.spouse)
+                addRow(conn, "CONJOINTS",
+                       {{"CONJOINT_matricule", number},
+                        {"CONJOINT_annee", year - back},
+                        {"CONJOINT_genre", m.gender == 1 ? 2 : 1},
+                        {"CONJOINT_nom", name},
+                        {"CONJOINT_prenoms", QString::fromUtf8(m.spouse)},
+                        {"CONJOINT_date_naissance", QDate(year - m.age + 1, 7, 3)},
+                        {"CONJOINT_situation", 1},
+                        {"CONJOINT_situation_date", QDate(year - 10, 6, 20)}});
 
-        int order = 0;
-        for (const Child& c : m.children) {
-            ++order;
-            addRow(conn, "ENFANTS",
-                   {{"ENFANT_matricule", number},
-                    {"ENFANT_annee", year},
-                    {"ENFANT_genre", c.gender},
-                    {"ENFANT_nom", name},
-                    {"ENFANT_prenoms", QString::fromUtf8(c.firstName)},
-                    {"ENFANT_date_naissance", QDate(year - c.age, 2 + order, 10 + order)},
-                    {"ENFANT_a_charge", 1},
-                    {"ENFANT_situation", c.age >= 3 ? 1 : 0}});
+            int order = 0;
+            for (const Child& c : m.children) {
+                ++order;
+                addRow(conn, "ENFANTS",
+                       {{"ENFANT_matricule", number},
+                        {"ENFANT_annee", year - back},
+                        {"ENFANT_genre", c.gender == 2 ? 3 : 1},  // stored 1 boy, 3 girl
+                        {"ENFANT_nom", name},
+                        {"ENFANT_prenoms", QString::fromUtf8(c.firstName)},
+                        {"ENFANT_date_naissance", QDate(year - c.age, 2 + order, 10 + order)},
+                        {"ENFANT_a_charge", 1},
+                        {"ENFANT_situation", c.age >= 3 ? 1 : 0}});
+            }
         }
 
         // The two latest reference years, the older one a little lower.
@@ -405,7 +409,7 @@ void addPaymentModes(data::Connection& conn) {
             {"MODE_compte2", QStringLiteral("512000")},
             {"MODE_intitule2", QStringLiteral("Banque")},
             {"MODE_journal2", QStringLiteral("BQ")}});
-    // The bank used for transfer files: a test IBAN and BIC of the ISO examples.
+    // The bank used for transfer files: the bank details, IBAN and BIC of the ISO examples.
     addRow(conn, "MODES_reglement",
            {{"MODE_id", QStringLiteral("VIR")},
             {"MODE_libelle", QStringLiteral("Virement")},
@@ -417,10 +421,15 @@ void addPaymentModes(data::Connection& conn) {
             {"MODE_journal2", QStringLiteral("BQ")},
             {"MODE_virement", true},
             {"MODE_virement_nom", QStringLiteral("CSE DEMONSTRATION")},
+            {"MODE_virement_banque", QStringLiteral("30006")},
+            {"MODE_virement_guichet", QStringLiteral("00001")},
+            {"MODE_virement_compte", QStringLiteral("12345678901")},
+            {"MODE_virement_cle", QStringLiteral("89")},
             {"MODE_virement_iban", QStringLiteral("FR7630006000011234567890189")},
             {"MODE_virement_bic", QStringLiteral("AGRIFRPPXXX")},
             {"MODE_virement_fichier", QStringLiteral("virements.xml")},
-            {"MODE_ics", QStringLiteral("FR00ZZZ000000")}});
+            // A creditor identifier whose check digits are right (national part 123456).
+            {"MODE_ics", QStringLiteral("FR72ZZZ123456")}});
 }
 
 void addAccountingYear(data::Connection& conn, int year) {

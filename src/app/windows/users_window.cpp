@@ -163,9 +163,8 @@ bool UserSheetDialog::save() {
     if (!view_->commitEdit())
         return false;
     UserSheet s = sheet();
-    const SheetCheck check = admin_.save(s);
-    if (!check.ok()) {
-        ui::focusSheetItem(panel_, check.key);
+    if (const std::optional<core::CheckFailure> failure = admin_.save(s)) {
+        ui::focusSheetItem(panel_, failure->focusKey);
         return false;
     }
     accept();

@@ -175,6 +175,45 @@ struct HistoryRecap {
     QString paymentCode;  // the code whose balance rule applies, when not its own
 };
 
+// A text of a statistics row, composed after the fetch from the row's values.
+struct StatisticsText {
+    enum Kind {
+        Column,       // the value of `a`
+        Fixed,        // `text`
+        Pair,         // `a`, a space and `b` (a Null part empty)
+        ColumnMonth,  // `a`, a space and the row's date as "yyyy-MM"
+        FixedMonth,   // `text`, a space and the row's date as "yyyy-MM"
+        Days,         // days from `a` to `b` plus 1 (1 without `b`) and " Jour(s)"
+    };
+    Kind kind = Fixed;
+    QString a;  // SQL expressions over ACTIVITES and the joined tables
+    QString b;
+    QString text;
+};
+
+// A headcount of a statistics row: one column as it is, several summed with Null as 0, or a
+// constant when there is no column.
+struct StatisticsCount {
+    QStringList columns;
+    int constant = 0;
+};
+
+// How the statistics by commission list the registrations of the activity.
+struct StatisticsLine {
+    bool listed = false;
+    QStringList names;     // the module names of commission lines that name it
+    QString presentTable;  // the line adds nothing while this table is missing
+    QString joins;         // after ACTIVITES; the member table is joined by the query
+    QString periodColumn = QStringLiteral("ACTIVITES.ACTIVITE_date_debut");
+    QString dateColumn = QStringLiteral("ACTIVITES.ACTIVITE_date_debut");
+    StatisticsText organisme;
+    StatisticsText libelle;
+    StatisticsCount adults, children, guests;
+    QString analyticColumn;  // empty: the line's codes are never applied
+    // A column that must hold the year of ACTIVITE_date_debut for the row to count.
+    QString yearColumn;
+};
+
 // Everything that differs by activity code and is data: the registrations carry the code in
 // ACTIVITE_table, the seasons in SAISON_table.
 struct ActivityDescriptor {
@@ -192,6 +231,7 @@ struct ActivityDescriptor {
     bool hasModule = false;
     ActivityModule module;
     HistoryRecap history;
+    StatisticsLine statistics;
 
     // The first sheet's navigator id, which its module's item opens; 0 without a sheet.
     int navigatorId() const;

@@ -872,6 +872,7 @@ QList<ActivityDescriptor> buildActivityEntries() {
     familyHolidays(t);
     trips(t);
     sales(t);
+    addStatisticsLines(t.list);
     for (ActivityDescriptor& a : t.list)
         for (SeasonsWindow& w : a.seasons) {
             if (w.form.isEmpty())

@@ -10,4 +10,7 @@ namespace qm::rules {
 // are no activity.
 QList<ActivityDescriptor> buildActivityEntries();
 
+// Sets the statistics lines of the activities that the statistics by commission list.
+void addStatisticsLines(QList<ActivityDescriptor>& activities);
+
 }  // namespace qm::rules

@@ -20,8 +20,8 @@ const QString kVisualiser = QStringLiteral("ID_Visualiser");
 
 }  // namespace
 
-ListFormCommands::ListFormCommands(QString table, QString focusItem)
-    : table_(std::move(table)), focusItem_(std::move(focusItem)) {}
+ListFormCommands::ListFormCommands(QString table, QString focusItem, data::Db db)
+    : table_(std::move(table)), focusItem_(std::move(focusItem)), db_(db) {}
 
 void ListFormCommands::handle(const QString& command, const SelectedRow& selected, ListForm& form,
                               ListFormState& state, ListFormContext& context) {
@@ -66,7 +66,7 @@ void ListFormCommands::handle(const QString& command, const SelectedRow& selecte
         return form.showTab(1);
     if (command == QLatin1String("ID_Supprimer"))
         return remove(selected, form, state, context);
-    const data::TableDef* def = data::Catalogue::instance().table(table_);
+    const data::TableDef* def = data::Catalogue::instance().table(table_, db_);
     if (command == kNouveau || command == QLatin1String("ID_Dupliquer")) {
         if (!def)
             return;
@@ -74,7 +74,7 @@ void ListFormCommands::handle(const QString& command, const SelectedRow& selecte
         state.mode = kNouveau;
         state.inEdit = true;
         state.enr = selected.key;
-        form.onSmartUI2Display(command == kNouveau ? QString() : QString::number(selected.key));
+        form.onDisplayRecord(command == kNouveau ? QString() : QString::number(selected.key));
         return openSheet(form);
     }
     if (command == kModifier || command == kVisualiser) {
@@ -89,7 +89,7 @@ void ListFormCommands::handle(const QString& command, const SelectedRow& selecte
         }
         state.mode = command;
         state.enr = selected.key;
-        form.onSmartUI2Display(QString::number(selected.key));
+        form.onDisplayRecord(QString::number(selected.key));
         return openSheet(form);
     }
     if (command == QLatin1String("ID_Enregistrer"))
@@ -130,7 +130,7 @@ void ListFormCommands::remove(const SelectedRow& selected, ListForm& form, ListF
                                      MsgKind::OkCancel, MsgAnswer::Cancel, form.caption(), 30);
     if (answer != MsgAnswer::Ok)
         return;
-    const data::TableDef* def = data::Catalogue::instance().table(table_);
+    const data::TableDef* def = data::Catalogue::instance().table(table_, db_);
     if (!def)
         return;
     try {
@@ -148,18 +148,18 @@ void ListFormCommands::remove(const SelectedRow& selected, ListForm& form, ListF
 
 void ListFormCommands::save(ListForm& form, ListFormState& state, ListFormContext& context) {
     form.commitPendingEdit();
-    QString error, itemKey;
-    form.onControle(error, itemKey);
-    if (!error.isEmpty()) {
-        context.messages.timedMsgBox(error, MsgKind::Ok, MsgAnswer::Ok,
-                                     QString::fromUtf16(u"Contrôle"), 30);
-        form.focusSheetItem(itemKey);
+    if (const std::optional<core::CheckFailure> failure = form.onControle()) {
+        if (!failure->message.isEmpty())
+            context.messages.timedMsgBox(failure->message, MsgKind::Ok, MsgAnswer::Ok,
+                                         QString::fromUtf16(u"Contrôle"), 30);
+        form.focusSheetItem(failure->focusKey);
         return;
     }
     if (!state.edit.isEditing())
         return;  // viewing: nothing to save
     data::RecordEditSession::SaveSteps steps;
     steps.fill = [&form](data::Record& record) {
+        form.recheckInSave(record.isNew() ? 0 : record.enr());
         for (const auto& [key, value] : form.sheetValues()) {
             const data::ColumnDef* column = record.table().column(key);
             if (key.isEmpty() || !column || column->name != key ||

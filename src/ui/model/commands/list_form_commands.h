@@ -4,7 +4,9 @@
 #include <QPair>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
+#include "core/check_failure.h"
 #include "data/edit_session.h"
 
 namespace qm::core {
@@ -24,13 +26,13 @@ class ListForm {
 public:
     virtual ~ListForm() = default;
     virtual QString caption() const = 0;
-    // Validation: an empty error accepts the record; `itemKey` names the item to focus.
-    virtual void onControle(QString& error, QString& itemKey) = 0;
+    // Validation: nothing accepts the record; a failure says why and names the item to focus.
+    virtual std::optional<core::CheckFailure> onControle() = 0;
     // Reloads the list and reselects the record of the state's key.
     virtual void onQuery() = 0;
     virtual void onMenuRefresh() = 0;
     // Fills the sheet with the record of that key, or empties it for an empty text.
-    virtual void onSmartUI2Display(const QString& enr) = 0;
+    virtual void onDisplayRecord(const QString& recordKey) = 0;
     // 1 the list, 2 the sheet, 3 the preview.
     virtual void showTab(int tab) = 0;
     virtual void focusSheetItem(const QString& key) = 0;
@@ -51,6 +53,9 @@ public:
         Q_UNUSED(enr);
         return {};
     }
+    // Checks again, inside the save's transaction and under its locks, what another workstation
+    // may have changed since onControle (a code taken meanwhile); throws data::DbError (French).
+    virtual void recheckInSave(qint64 enr) { Q_UNUSED(enr); }
     // What the save writes with the record once it has its key, in the save's transaction; throws
     // data::DbError (French) to make the save fail and roll back.
     virtual void writeAlongside(qint64 enr) { Q_UNUSED(enr); }
@@ -88,8 +93,8 @@ struct ListFormContext {
 // confirmation, refresh, preview and the cancel question.
 class ListFormCommands {
 public:
-    // The table the form edits and the sheet item focused when the sheet opens.
-    ListFormCommands(QString table, QString focusItem);
+    // The table the form edits (in `db`) and the sheet item focused when the sheet opens.
+    ListFormCommands(QString table, QString focusItem, data::Db db = data::Db::Gestion);
 
     void handle(const QString& command, const SelectedRow& selected, ListForm& form,
                 ListFormState& state, ListFormContext& context);
@@ -103,6 +108,7 @@ private:
 
     QString table_;
     QString focusItem_;
+    data::Db db_;
 };
 
 }  // namespace qm::ui

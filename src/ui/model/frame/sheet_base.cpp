@@ -22,11 +22,11 @@ bool SheetBase::setMode(FormMode mode, Origin origin) {
 
 void SheetBase::onMenuAction(const QString&, bool) {}
 void SheetBase::onMenuRefresh() {}
-bool SheetBase::onControle(QString&, QString&) {
-    return true;
+std::optional<core::CheckFailure> SheetBase::onControle() {
+    return std::nullopt;
 }
 void SheetBase::onQuery() {}
-void SheetBase::onSmartUI2Display(const QString&) {}
+void SheetBase::onDisplayRecord(const QString&) {}
 void SheetBase::onWord() {}
 void SheetBase::onSendEmail(const QString&, bool, bool, bool) {}
 void SheetBase::onEdition() {}
@@ -34,22 +34,20 @@ void SheetBase::onTarifInit(bool) {}
 void SheetBase::onfaColSort(int) {}
 void SheetBase::onModeChanged(FormMode, Origin) {}
 
-ControlResult SheetBase::control() {
-    ControlResult result;
-    result.ok = onControle(result.error, result.key);
-    return result;
+std::optional<core::CheckFailure> SheetBase::control() {
+    return onControle();
 }
 
 bool SheetBase::checkEntry(core::MessageService& messages) {
-    const ControlResult result = control();
-    if (result.ok)
+    const std::optional<core::CheckFailure> failure = control();
+    if (!failure)
         return true;
-    if (!result.error.isEmpty()) {
-        messages.timedMsgBox(result.error, core::MsgKind::Ok, core::MsgAnswer::Ok,
+    if (!failure->message.isEmpty()) {
+        messages.timedMsgBox(failure->message, core::MsgKind::Ok, core::MsgAnswer::Ok,
                              QString::fromUtf8("Contrôle de la saisie"), 30);
     }
-    if (!result.key.isEmpty())
-        emit fieldFocusRequested(result.key);
+    if (!failure->focusKey.isEmpty())
+        emit fieldFocusRequested(failure->focusKey);
     return false;
 }
 
@@ -74,22 +72,23 @@ bool ActivitySheetBase::setPage(int page, Origin origin) {
     return true;
 }
 
-bool ActivitySheetBase::onControle(int, int&, QString&, QString&) {
-    return true;
+std::optional<core::CheckFailure> ActivitySheetBase::onControle(int) {
+    return std::nullopt;
 }
 
-bool ActivitySheetBase::onControle(QString& sErr, QString& sKey) {
-    int newTab = page_;
-    return onControle(page_, newTab, sErr, sKey);
+std::optional<core::CheckFailure> ActivitySheetBase::onControle() {
+    return onControle(page_);
 }
 
-ControlResult ActivitySheetBase::control() {
-    ControlResult result;
-    result.page = page_;
-    result.ok = onControle(page_, result.page, result.error, result.key);
-    if (!result.ok && result.page != page_)
-        setPage(result.page);
-    return result;
+std::optional<core::CheckFailure> ActivitySheetBase::control() {
+    std::optional<core::CheckFailure> failure = onControle(page_);
+    if (!failure)
+        return failure;
+    if (failure->page == 0)
+        failure->page = page_;
+    else if (failure->page != page_)
+        setPage(failure->page);
+    return failure;
 }
 
 }  // namespace qm::ui

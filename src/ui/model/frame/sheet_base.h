@@ -2,7 +2,9 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
+#include "core/check_failure.h"
 #include "ui/model/commands/command_modes.h"
 #include "ui/model/panel/panel_item.h"
 
@@ -11,15 +13,6 @@ class MessageService;
 }
 
 namespace qm::ui {
-
-// What a form's entry check found: the message, the field to focus and, on activity sheets, the
-// record page that holds it.
-struct ControlResult {
-    bool ok = true;
-    QString error;  // sErr
-    QString key;    // sKey
-    int page = 0;   // iNewTab; 0 on forms without pages
-};
 
 // The window interface that every hosted list, settings and activity form answers by name: the
 // dispatcher, the frame, the lists and the side bars call these members. A form overrides what it
@@ -49,22 +42,24 @@ public:
     // Selects a main tab; a mode the form does not have is refused. The same mode changes nothing.
     bool setMode(FormMode mode, Origin origin = Origin::Program);
 
-    // The sheet interface. sLog: the command came with the e-mail flag.
-    virtual void onMenuAction(const QString& ID_Tool, bool sLog = false);
+    // The sheet interface. `byEmail`: the command came with the e-mail flag.
+    virtual void onMenuAction(const QString& command, bool byEmail = false);
     virtual void onMenuRefresh();
-    // True when the entry is right; otherwise sErr says why and sKey names the field to focus.
-    virtual bool onControle(QString& sErr, QString& sKey);
+    // The entry check: nothing when the entry is right, otherwise why and the field to focus.
+    virtual std::optional<core::CheckFailure> onControle();
     virtual void onQuery();
-    virtual void onSmartUI2Display(const QString& sEnr);
+    // Fills the sheet with the record of that key, or empties it for an empty text.
+    virtual void onDisplayRecord(const QString& recordKey);
     virtual void onWord();
-    virtual void onSendEmail(const QString& sMessageBody, bool bBrouillons, bool bAccuseReception,
-                             bool bAccuseLecture);
+    virtual void onSendEmail(const QString& messageBody, bool asDrafts, bool deliveryReceipt,
+                             bool readReceipt);
     virtual void onEdition();
-    virtual void onTarifInit(bool bDisplay);
-    virtual void onfaColSort(int Col);
+    virtual void onTarifInit(bool display);
+    // The list's sort column (its display position) after each regrouping.
+    virtual void onfaColSort(int column);
 
     // Runs the form's check as a save does.
-    virtual ControlResult control();
+    virtual std::optional<core::CheckFailure> control();
     // The check, and on a fault its message titled "Contrôle de la saisie" (30 seconds) and the
     // faulty field's focus asked for. True when the entry is right.
     bool checkEntry(core::MessageService& messages);
@@ -103,13 +98,13 @@ public:
     bool setPage(int page, Origin origin = Origin::Program);
 
     using SheetBase::onControle;
-    // iTab: the page shown; iNewTab: the page to show for the faulty field (left as iTab when
-    // the fault is on the page shown).
-    virtual bool onControle(int iTab, int& iNewTab, QString& sErr, QString& sKey);
-    bool onControle(QString& sErr, QString& sKey) override;
+    // The check with the page shown; a failure names the page of the faulty field (0 for the
+    // page shown).
+    virtual std::optional<core::CheckFailure> onControle(int shownPage);
+    std::optional<core::CheckFailure> onControle() override;
 
-    // A fault on another page brings that page forward.
-    ControlResult control() override;
+    // A fault on another page brings that page forward; the failure names the page it is on.
+    std::optional<core::CheckFailure> control() override;
 
 signals:
     void pageChanged(int page, qm::ui::Origin origin);

@@ -329,13 +329,18 @@ GridLoadResult loadGridFromQuery(data::Connection& connection, const GridLoadReq
     try {
         data::Query q = connection.query(query.sql, query.binds);
         const int width = q.columnCount();
+        // Columns selected as NULL (not shown) stay null without being read: a wide list
+        // showing a few columns costs what those columns cost.
+        std::vector<int> read;
+        for (int c = 0; c < fields && c < width; ++c)
+            if (!request.columns[c].expression.trimmed().isEmpty())
+                read.push_back(c);
         while (q.next()) {
             if (!withMacros) {
                 // Straight into the typed columns: no record object per row.
                 ListData& data = result.data;
                 const int row = data.appendRow(width > fields ? q.value(fields).toLongLong() : 0);
-                for (int c = 0; c < fields && c < width; ++c)
-                    data.setValue(row, c, typedFromStorage(columns[c], q.value(c)));
+                for (int c : read) data.setValue(row, c, typedFromStorage(columns[c], q.value(c)));
                 continue;
             }
             QVariantList record;

@@ -88,8 +88,7 @@ void flagViewMode(const QString& command, EditStart& edit) {
     edit.selLength = -1;
 }
 
-DateCheck checkDateItems(Panel& panel, const AccountingYearBounds& year) {
-    DateCheck result;
+std::optional<core::CheckFailure> checkDateItems(Panel& panel, const AccountingYearBounds& year) {
     for (int pos = 1; pos <= panel.count(); ++pos) {
         PanelItem* item = panel.at(pos);
         if (!item->changedMark() || item->visibility() == 0 ||
@@ -110,20 +109,19 @@ DateCheck checkDateItems(Panel& panel, const AccountingYearBounds& year) {
         }
 
         const QDate date = core::readDate(item->text());
+        QString message;
         if (!date.isValid())
-            result.message = QStringLiteral("La date est erronée !");
+            message = QStringLiteral("La date est erronée !");
         else if (year.start.isValid() && date < year.start)
-            result.message = QStringLiteral("La date doit être supérieure au ") +
-                             core::formatFrenchDate(year.start);
+            message = QStringLiteral("La date doit être supérieure au ") +
+                      core::formatFrenchDate(year.start);
         else if (year.extendedEnd.isValid() && date > year.extendedEnd)
-            result.message = QStringLiteral("La date doit être inférieure au ") +
-                             core::formatFrenchDate(year.extendedEnd);
-        if (!result.message.isEmpty()) {
-            result.key = item->key();
-            return result;
-        }
+            message = QStringLiteral("La date doit être inférieure au ") +
+                      core::formatFrenchDate(year.extendedEnd);
+        if (!message.isEmpty())
+            return core::CheckFailure{message, item->key()};
     }
-    return result;
+    return std::nullopt;
 }
 
 void setItemCaption(Panel& panel, const QString& key, const QString& text, const QString& suffix) {

@@ -2,7 +2,9 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
+#include "core/check_failure.h"
 #include "ui/model/panel/panel.h"
 
 namespace qm::ui {
@@ -37,17 +39,11 @@ struct AccountingYearBounds {
     QDate extendedEnd;
 };
 
-// The first date item that fails, with its message; both empty when every date passes.
-struct DateCheck {
-    QString message;
-    QString key;
-    bool passed() const { return message.isEmpty(); }
-};
-
 // Checks the changed, shown date items of a panel (keys holding "_date") against the accounting
-// year. A payment line left empty (amount reading 0 before the date, no piece two items after it)
-// is not checked: the changed marks of its date and of the three items after it are reset.
-DateCheck checkDateItems(Panel& panel, const AccountingYearBounds& year);
+// year; the first that fails, with its message, or nothing. A payment line left empty (amount
+// reading 0 before the date, no piece two items after it) is not checked: the changed marks of its
+// date and of the three items after it are reset.
+std::optional<core::CheckFailure> checkDateItems(Panel& panel, const AccountingYearBounds& year);
 
 // The item's caption becomes text + suffix; nothing when the panel has no such item.
 void setItemCaption(Panel& panel, const QString& key, const QString& text,

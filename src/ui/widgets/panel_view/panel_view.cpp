@@ -400,10 +400,10 @@ bool PanelView::commitEdit(bool dropRefused) {
     return commitOpenEditor();
 }
 
-void PanelView::stepTo(PanelItem* from, bool forward) {
+bool PanelView::stepTo(PanelItem* from, bool forward) {
     ui::Panel* p = panel();
     if (!p || p->count() == 0)
-        return;
+        return false;
     const int count = p->count();
     int position = from ? p->positionOf(from) : 0;
     if (position == 0)
@@ -417,10 +417,11 @@ void PanelView::stepTo(PanelItem* from, bool forward) {
         if (!isEditableType(type) && !isTickType(type))
             continue;
         if (isEditableType(type) && editItem(item))
-            return;
+            return true;
         setCurrentIndex(model_->indexOf(item));
-        return;
+        return true;
     }
+    return false;
 }
 
 bool PanelView::focusNextPrevChild(bool next) {
@@ -429,8 +430,8 @@ bool PanelView::focusNextPrevChild(bool next) {
         return QTreeView::focusNextPrevChild(next);
     if (delegate_->openEditor())
         return true;  // the editor's own Tab moves on once its text is taken
-    stepTo(model_->itemAt(currentIndex()), next);
-    return true;
+    // A panel with nothing to type or tick lets the focus go on.
+    return stepTo(model_->itemAt(currentIndex()), next) || QTreeView::focusNextPrevChild(next);
 }
 
 // ---- geometry ----

@@ -112,8 +112,8 @@ private:
     // editor gets the focus back.
     bool inputAccepted();
     // The next (or previous) field the user can act on after an item, round the panel; its
-    // editor opens when it is typed into.
-    void stepTo(PanelItem* from, bool forward);
+    // editor opens when it is typed into. False when the panel has none.
+    bool stepTo(PanelItem* from, bool forward);
     bool openList(PanelItem* item);
     bool openDatePicker(PanelItem* item);
     void showDropDown(QWidget* window, PanelItem* item);
