@@ -25,8 +25,8 @@ struct AccountingYear {
     bool allows(const QDate& date) const;
 };
 
-// What the shared registration operations need of the accounting. The posting engine implements
-// it over the Compta database; tests use FixtureAccountingServices.
+// What the shared registration operations need of the accounting. accounting::LedgerServices
+// implements it over the Compta database; tests use FixtureAccountingServices.
 class AccountingServices {
 public:
     virtual ~AccountingServices() = default;

@@ -210,6 +210,8 @@ void filtersBar(ActivityListForm& form, ui::PanelItem& item, ui::ActivityListSta
                 ui::ApplyStateFilter(*filters, *header, true, false);
         refresh(form);
     } else if (key == QLatin1String("reste") || key == QString::fromUtf8("SoldeModeRèglement")) {
+        if (key == QLatin1String("reste") && form.batches && filters)
+            form.batches->showBatchItems(*filters);
         refresh(form);
     } else if (key == QLatin1String("filtrer")) {
         filterBySelection(form, item, state);

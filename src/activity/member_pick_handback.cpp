@@ -39,24 +39,33 @@ ParticipantOptions participantOptions(ActivityContext& ctx, const ui::AskingShee
     p.childrenOnly = o.childrenOnly;
     if (!asking.dateItem.isEmpty())
         p.date = core::readDate(itemText(panel, asking.dateItem));
-    if (!o.minAgeSetting.isEmpty())
-        p.ageMin = settingNumber(ctx.conn, o.minAgeSetting);
-    if (!o.maxAgeSetting.isEmpty())
-        p.ageMax = settingNumber(ctx.conn, o.maxAgeSetting);
+    applyPickSettings(ctx, o, p);
     if (!o.minAgeItem.isEmpty())
         p.ageMin = int(core::leadingNumber(itemText(panel, o.minAgeItem)));
     if (!o.maxAgeItem.isEmpty())
         p.ageMax = int(core::leadingNumber(itemText(panel, o.maxAgeItem)));
+    if (!o.yearItem.isEmpty())
+        p.year = itemText(panel, o.yearItem);
+    return p;
+}
+
+}  // namespace
+
+void applyPickSettings(ActivityContext& ctx, const rules::PickParticipantOptions& o,
+                       ParticipantOptions& p) {
+    if (!o.minAgeSetting.isEmpty())
+        p.ageMin = settingNumber(ctx.conn, o.minAgeSetting);
+    if (!o.maxAgeSetting.isEmpty())
+        p.ageMax = settingNumber(ctx.conn, o.maxAgeSetting);
     if (!o.withoutMemberSetting.isEmpty())
         p.noMember = settingOn(ctx.conn, o.withoutMemberSetting);
     if (!o.withoutSpouseSetting.isEmpty())
         p.noSpouse = settingOn(ctx.conn, o.withoutSpouseSetting);
     if (!o.withoutChildrenSetting.isEmpty())
         p.noChildren = settingOn(ctx.conn, o.withoutChildrenSetting);
-    if (!o.yearItem.isEmpty())
-        p.year = itemText(panel, o.yearItem);
-    return p;
 }
+
+namespace {
 
 void setMemberNumber(ui::Panel& panel, const QString& member) {
     if (ui::PanelItem* item = panel.item(kMember))

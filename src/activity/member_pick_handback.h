@@ -13,6 +13,13 @@ class SheetBase;
 
 namespace qm::activity {
 
+struct ParticipantOptions;
+
+// The age bounds and exclusions a pick takes from the settings row, written into `out`; the
+// same for the pick's hand-back and for the sheet that loads the household itself.
+void applyPickSettings(ActivityContext& ctx, const rules::PickParticipantOptions& pick,
+                       ParticipantOptions& out);
+
 // An open sheet as a pick reaches it.
 class PickSheet {
 public:

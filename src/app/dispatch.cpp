@@ -72,6 +72,15 @@ QList<WindowListEntry> windowListEntries(const QString& programTitle, int curren
     return list;
 }
 
+int previousFormId(const QList<OpenFormEntry>& formsInLoadOrder, int currentId, int fallbackId) {
+    for (qsizetype i = formsInLoadOrder.size() - 1; i >= 1; --i) {
+        const OpenFormEntry& f = formsInLoadOrder.at(i);
+        if (!f.caption.isEmpty() && f.id != 0 && f.id != currentId)
+            return f.id;
+    }
+    return fallbackId;
+}
+
 BandAction bandAction(const QString& key, int* id) {
     if (key.isEmpty())
         return BandAction::Nothing;

@@ -48,6 +48,14 @@ struct WindowListEntry {
 QList<WindowListEntry> windowListEntries(const QString& programTitle, int currentId,
                                          const QList<OpenFormEntry>& formsInLoadOrder);
 
+// The item to show once a window closes: the most recently loaded other window (the first loaded,
+// the home page, is never taken), skipping those without caption or id and those of the current
+// item; `fallbackId` when none is left.
+int previousFormId(const QList<OpenFormEntry>& formsInLoadOrder, int currentId, int fallbackId);
+
+// The close item of a window's side bar.
+inline const QString kUnloadCommand = QStringLiteral("ID_Unload");
+
 // What a click on a band item does.
 enum class BandAction { Nothing, Calculator, Xml, ExplorerPane, Navigate, Dispatch };
 // `id` receives the navigator id of a window-list item.

@@ -31,13 +31,31 @@
 #define QM_WITH_MEMBERS_WINDOWS 1
 #include "members/windows/reference_windows.h"
 #endif
+#if __has_include("payments/windows/payment_windows.h") && defined(QM_WITH_MEMBERS_WINDOWS)
+#define QM_WITH_PAYMENT_WINDOWS 1
+#include "payments/windows/payment_windows.h"
+#endif
+#if __has_include("accounting/windows/accounting_windows.h") && defined(QM_WITH_ACTIVITY_WINDOWS)
+#define QM_WITH_ACCOUNTING_WINDOWS 1
+#include "accounting/windows/accounting_windows.h"
+#endif
+#if __has_include("activities/ticketing/windows/ticketing_windows.h") && \
+    defined(QM_WITH_ACTIVITY_WINDOWS)
+#define QM_WITH_TICKETING_WINDOWS 1
+#include "activities/ticketing/windows/ticketing_windows.h"
+#endif
 #if __has_include("members/windows/member_windows.h") && defined(QM_WITH_MEMBERS_WINDOWS)
 #define QM_WITH_MEMBERS_REGISTER 1
 #include <QProcess>
 
 #include "activity/member_pick_handback.h"
 #include "app/windows/explorer.h"
+#include "members/history/history_grid.h"
 #include "members/windows/member_windows.h"
+#include "members/windows/members_form.h"
+#ifdef QM_WITH_PAYMENT_WINDOWS
+#include "payments/windows/allocation_window.h"
+#endif
 #endif
 
 namespace {
@@ -75,9 +93,11 @@ QPixmap splashPicture() {
 // A domain lists its windows; the shell lends each what it works with.
 using DomainWindows =
     void (*)(const std::function<void(int navigatorId, activity::ActivityWindowFactory)>&);
-void registerDomainWindows(app::windows::FormRegistry& registry, DomainWindows domain) {
-    domain([&registry](int id, activity::ActivityWindowFactory make) {
-        registry.add({id, {}}, [make](app::windows::ShellContext& shell, QWidget* parent) {
+void registerDomainWindows(app::windows::FormRegistry& registry, DomainWindows domain,
+                           std::function<void(const QString&)> askMember = {}) {
+    domain([&registry, askMember](int id, activity::ActivityWindowFactory make) {
+        registry.add({id, {}}, [make, askMember](app::windows::ShellContext& shell,
+                                                 QWidget* parent) {
             activity::ActivityWindowEnvironment env;
             env.conn = &shell.conn();
             env.services = shell.services();
@@ -90,6 +110,7 @@ void registerDomainWindows(app::windows::FormRegistry& registry, DomainWindows d
                 if (shell.dispatch)
                     shell.dispatch(QStringLiteral("ID_Quitter"), false);
             };
+            env.askMember = askMember;
             const activity::ActivityHostedWindow w = make(env, parent);
             return app::windows::HostedForm{w.widget, w.sheet, w.recordPanel, w.inEdit};
         });
@@ -125,6 +146,16 @@ public:
     void focusSheet(activity::PickSheet& sheet) override {
         static_cast<Sheet&>(sheet).form.widget->setFocus();
     }
+    // An activity sheet asks for a member: the register comes up with the pick pending.
+    void askMember(const QString& label) {
+        if (!window)
+            return;
+        window->ActiveApplication(members::MembersForm::kNavigatorId);
+        app::windows::HostedForm* list =
+            window->hostedForm({members::MembersForm::kNavigatorId, QStringLiteral("Liste")});
+        if (auto* form = list ? qobject_cast<members::MembersForm*>(list->widget) : nullptr)
+            form->requestPick(label);
+    }
 
     app::windows::MainWindow* window = nullptr;
 
@@ -132,39 +163,68 @@ private:
     std::unique_ptr<Sheet> sheet_;
 };
 
-// The members register, lent the shell's services and its main window's explorer.
+// What the members register's views are lent: the shell's services and its main window's
+// explorer.
+members::MemberWindowEnvironment memberEnvironment(app::windows::ShellContext& ctx,
+                                                   ShellPickShell& shell) {
+    members::MemberWindowEnvironment env;
+    env.conn = &ctx.conn();
+    env.services = ctx.services();
+    env.band = ctx.commands;
+    if (auto* bar = dynamic_cast<ui::StatusBar*>(ctx.status))
+        env.statusBar = &bar->model();
+    env.readOnlyUser = ctx.user.consultation;
+    env.modulesOnlyUser = ctx.user.modulesOnly;
+    env.quitInProgress = &ctx.quit.inProgress;
+    env.dataFolder = ctx.conn().target().location();
+    env.pickShell = &shell;
+    env.setMemberViews = [&shell](const QStringList& views) {
+        if (shell.window)
+            shell.window->explorer()->setMemberTabs(views);
+    };
+    env.focusExplorer = [&shell] { shell.focusNavigator(); };
+    env.currentNavigatorId = [&shell] { return shell.selectedNavigatorId(); };
+    env.quitContinues = [&ctx] {
+        if (ctx.dispatch)
+            ctx.dispatch(QStringLiteral("ID_Quitter"), false);
+    };
+    env.openFile = [](const QString& path) {
+        QProcess::startDetached(QStringLiteral("xdg-open"), {path});
+    };
+    return env;
+}
+
+// The members register and its views.
 void registerMemberRegister(app::windows::FormRegistry& registry, ShellPickShell& shell) {
     members::registerMemberWindows([&](int id, const QString& view,
                                        members::MemberWindowFactory make) {
         registry.add({id, view}, [make, &shell](app::windows::ShellContext& ctx, QWidget* parent) {
-            members::MemberWindowEnvironment env;
-            env.conn = &ctx.conn();
-            env.services = ctx.services();
-            env.band = ctx.commands;
-            if (auto* bar = dynamic_cast<ui::StatusBar*>(ctx.status))
-                env.statusBar = &bar->model();
-            env.readOnlyUser = ctx.user.consultation;
-            env.modulesOnlyUser = ctx.user.modulesOnly;
-            env.quitInProgress = &ctx.quit.inProgress;
-            env.dataFolder = ctx.conn().target().location();
-            env.pickShell = &shell;
-            env.setMemberViews = [&shell](const QStringList& views) {
-                if (shell.window)
-                    shell.window->explorer()->setMemberTabs(views);
-            };
-            env.focusExplorer = [&shell] { shell.focusNavigator(); };
-            env.currentNavigatorId = [&shell] { return shell.selectedNavigatorId(); };
-            env.quitContinues = [&ctx] {
-                if (ctx.dispatch)
-                    ctx.dispatch(QStringLiteral("ID_Quitter"), false);
-            };
-            env.openFile = [](const QString& path) {
-                QProcess::startDetached(QStringLiteral("xdg-open"), {path});
-            };
-            const members::MemberHostedWindow w = make(env, parent);
+            const members::MemberHostedWindow w = make(memberEnvironment(ctx, shell), parent);
             return app::windows::HostedForm{w.widget, w.sheet, w.recordPanel, w.inEdit};
         });
     });
+#ifdef QM_WITH_PAYMENT_WINDOWS
+    // The view "Règlements" starts from the members list's current row.
+    payments::registerAllocationView([&](int id, const QString& view,
+                                         payments::AllocationWindowFactory make) {
+        registry.add({id, view}, [make, &shell](app::windows::ShellContext& ctx, QWidget* parent) {
+            data::Connection* conn = &ctx.conn();
+            auto current = [&shell, conn] {
+                app::windows::HostedForm* list =
+                    shell.window ? shell.window->hostedForm({members::MembersForm::kNavigatorId,
+                                                             QStringLiteral("Liste")})
+                                 : nullptr;
+                auto* form = list ? qobject_cast<members::MembersForm*>(list->widget) : nullptr;
+                const members::history::HistoryMember m = members::history::historyMemberOfRow(
+                    *conn, form ? form->currentMemberKey() : 0);
+                return payments::AllocationMember{m.reference, m.firstNames, m.name};
+            };
+            const members::MemberHostedWindow w =
+                make(memberEnvironment(ctx, shell), current, parent);
+            return app::windows::HostedForm{w.widget, w.sheet, w.recordPanel, w.inEdit};
+        });
+    });
+#endif
 }
 #endif
 
@@ -271,16 +331,49 @@ int main(int argc, char** argv) {
 #ifdef QM_WITH_ACTIVITY_WINDOWS
     registerDomainWindows(app::windows::FormRegistry::global(), &activity::registerActivityWindows);
 #endif
+#ifdef QM_WITH_ACCOUNTING_WINDOWS
+    registerDomainWindows(app::windows::FormRegistry::global(),
+                          &accounting::registerAccountingWindows);
+#endif
 #ifdef QM_WITH_MEMBERS_WINDOWS
     registerDomainWindows(app::windows::FormRegistry::global(), &members::registerReferenceWindows);
+#endif
+#ifdef QM_WITH_PAYMENT_WINDOWS
+    registerDomainWindows(app::windows::FormRegistry::global(), &payments::registerPaymentWindows);
 #endif
 #ifdef QM_WITH_MEMBERS_REGISTER
     ShellPickShell pickShell;
     registerMemberRegister(app::windows::FormRegistry::global(), pickShell);
 #endif
+#ifdef QM_WITH_TICKETING_WINDOWS
+    std::function<void(const QString&)> askMember;
+#ifdef QM_WITH_MEMBERS_REGISTER
+    askMember = [&pickShell](const QString& label) { pickShell.askMember(label); };
+#endif
+    registerDomainWindows(app::windows::FormRegistry::global(),
+                          &activities::ticketing::registerTicketingWindows, askMember);
+#endif
     app::windows::MainWindow window(context);
 #ifdef QM_WITH_MEMBERS_REGISTER
     pickShell.window = &window;
+#endif
+#ifdef QM_WITH_ACCOUNTING_WINDOWS
+    // The navigator's exercice item follows the working exercice; the accounting utilities page
+    // compacts the data files through the shell's command.
+    accounting::setAccountingShellHooks(
+        {[&window](const QString& code) {
+             window.explorer()->setItemText(6000, QStringLiteral("Exercice ") + code);
+         },
+         [&window, &context] {
+             // After the page's click: the compaction closes every window, the page too.
+             QMetaObject::invokeMethod(
+                 &window,
+                 [&context] {
+                     if (context.dispatch)
+                         context.dispatch(QStringLiteral("ID_Compactage"), false);
+                 },
+                 Qt::QueuedConnection);
+         }});
 #endif
     messages.setOwner(&window);
     QObject::connect(&instance, &app::windows::SingleInstance::activationRequested, &window,

@@ -153,7 +153,9 @@ MemberCheck checkMemberSheet(data::Connection& conn, ui::Panel& sheet, const ui:
         return fail(kNameRequired, QStringLiteral("OD_nom"));
     if (!outside && text(sheet, QStringLiteral("OD_prenoms")).isEmpty())
         return fail(kFirstNamesRequired, QStringLiteral("OD_prenoms"));
-    if (!outside && text(sheet, QStringLiteral("OD_genre")).isEmpty())
+    // A title typed instead of chosen would be stored as no title at all.
+    const QString title = text(sheet, QStringLiteral("OD_genre"));
+    if ((!outside || !title.isEmpty()) && titleCode(title) == 0)
         return fail(kTitleRequired, QStringLiteral("OD_genre"));
 
     // Entry and exit dates: one that is no date is emptied.
@@ -183,7 +185,7 @@ MemberCheck checkMemberSheet(data::Connection& conn, ui::Panel& sheet, const ui:
     // The spouse.
     if (sheet.isChecked(QStringLiteral("ConjointOuiNon"))) {
         const QString spouse = QStringLiteral("Conjoint");
-        if (text(sheet, QStringLiteral("CONJOINT_genre")).isEmpty())
+        if (titleCode(text(sheet, QStringLiteral("CONJOINT_genre"))) == 0)
             return fail(kTitleRequired, QStringLiteral("CONJOINT_genre"), spouse);
         if (text(sheet, QStringLiteral("CONJOINT_nom")).isEmpty())
             return fail(kNameRequired, QStringLiteral("CONJOINT_nom"), spouse);
@@ -213,7 +215,8 @@ MemberCheck checkMemberSheet(data::Connection& conn, ui::Panel& sheet, const ui:
                 return childFail(kNameRequired, "ENFANT_nom");
             if (text(sheet, QStringLiteral("ENFANT_prenoms") + suffix).isEmpty())
                 return childFail(kFirstNamesRequired, "ENFANT_prenoms");
-            if (text(sheet, QStringLiteral("ENFANT_genre") + suffix).isEmpty())
+            const QString sex = text(sheet, QStringLiteral("ENFANT_genre") + suffix);
+            if (sex != QStringLiteral("Garçon") && sex != QStringLiteral("Fille"))
                 return childFail(kChildSex, "ENFANT_genre");
             tagZeroWhenEmpty(sheet, QStringLiteral("ENFANT_situation") + suffix);
             tagZeroWhenEmpty(sheet, QStringLiteral("ENFANT_a_charge") + suffix);

@@ -244,6 +244,7 @@ void buildMemberSheet(ui::Panel& sheet) {
          {Text, "OD_rib_lieu", "Lieu :"},
          {CheckBox, "OD_prelevement_autorisation", " Autorisation du mandat de Prélèvement SEPA"},
          {HiddenValue, "OD_rum", "Réf. Unique de Mandat :"},
+         {TextDropDown, "OD_rum_date", "Date de signature du mandat :"},
          {CheckBox, "OD_rum_seqtp", " En cours de validation"}});
     sheet.item(QStringLiteral("OD_rum_seqtp"))->setEnabled(false);
     sheet.item(QStringLiteral("OD_rib_cle"))->setMaxLength(2);

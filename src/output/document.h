@@ -70,6 +70,10 @@ struct PageFrame {
     // When valid, printed on every page; otherwise the time each page is painted.
     QDateTime printedAt{};
     FontStyle font{QStringLiteral("DejaVu Sans"), 9};
+    // Leading pages left out of "Page i / n" (a table of contents put in front of a report).
+    int unnumberedPages = 0;
+    // Lines written under the page number (a report's period, range and entry types).
+    QString cornerText{};
 };
 
 struct Paragraph {
@@ -217,6 +221,9 @@ struct Document {
     PageSetup page;
     // Centred at the top of every page, above the content: the title of a printed list.
     QString header{};
+    // When not empty, the header of each page in turn (a report whose title follows its blocks);
+    // drawn in the top margin, which the document leaves high enough for it.
+    std::vector<QString> pageHeaders{};
     FontStyle headerFont{QStringLiteral("DejaVu Sans"), 10, true};
     PageFrame frame;
     std::vector<Block> blocks{};

@@ -553,8 +553,12 @@ void DocumentLayout::paintFrame(QPainter& painter, int index) const {
     const double left = doc.page.margins.left();
     const double printable = doc.printableWidth();
 
-    if (!doc.header.trimmed().isEmpty()) {
-        QString header = doc.header;
+    const QString& pageHeader = doc.pageHeaders.empty() ? doc.header
+                                : size_t(index) < doc.pageHeaders.size()
+                                    ? doc.pageHeaders[size_t(index)]
+                                    : doc.pageHeaders.back();
+    if (!pageHeader.trimmed().isEmpty()) {
+        QString header = pageHeader;
         while (header.endsWith(QLatin1Char('\n'))) header.chop(1);
         auto lines =
             layoutText(header, doc.headerFont.toQFont(), headerWidth_, Qt::AlignHCenter, true);
@@ -583,8 +587,16 @@ void DocumentLayout::paintFrame(QPainter& painter, int index) const {
     QString corner = locale.toString(now.date(), QStringLiteral("ddd dd MM yyyy"));
     if (frame.numbered) {
         corner += QLatin1Char('\n') + now.time().toString(QStringLiteral("HH:mm:ss"));
-        corner += QStringLiteral("\nPage %1 / %2").arg(index + 1).arg(pageCount());
+        const int unnumbered = std::max(0, frame.unnumberedPages);
+        if (index >= unnumbered)
+            corner += QStringLiteral("\nPage %1 / %2")
+                          .arg(index + 1 - unnumbered)
+                          .arg(pageCount() - unnumbered);
+        else
+            corner += QLatin1Char('\n');
     }
+    if (!frame.cornerText.isEmpty())
+        corner += QStringLiteral("\n\n") + frame.cornerText;
     const QFont font = frame.font.toQFont();
     painter.setFont(font);
     painter.setPen(Qt::black);

@@ -9,6 +9,7 @@ namespace {
 XlsxWriterApi linkedApi() {
     XlsxWriterApi api{};
     api.workbookNew = &::workbook_new;
+    api.workbookNewOpt = &::workbook_new_opt;
     api.addWorksheet = &::workbook_add_worksheet;
     api.addFormat = &::workbook_add_format;
     api.workbookClose = &::workbook_close;
@@ -48,6 +49,7 @@ XlsxWriterApi isolatedApi() {
         return linked;
     XlsxWriterApi api{};
     const bool ok = resolve(handle, "workbook_new", api.workbookNew) &&
+                    resolve(handle, "workbook_new_opt", api.workbookNewOpt) &&
                     resolve(handle, "workbook_add_worksheet", api.addWorksheet) &&
                     resolve(handle, "workbook_add_format", api.addFormat) &&
                     resolve(handle, "workbook_close", api.workbookClose) &&

@@ -11,6 +11,7 @@ namespace qm::output {
 // minizip; the linked copy is the fallback when that is not possible.
 struct XlsxWriterApi {
     decltype(&::workbook_new) workbookNew;
+    decltype(&::workbook_new_opt) workbookNewOpt;  // constant memory: rows written in order
     decltype(&::workbook_add_worksheet) addWorksheet;
     decltype(&::workbook_add_format) addFormat;
     decltype(&::workbook_close) workbookClose;

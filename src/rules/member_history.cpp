@@ -33,6 +33,7 @@ public:
     QString nz(const QString& expr) const { return d_.nullToZero(expr); }
     // Parts joined, a Null part counting as empty.
     QString join(const QStringList& parts) const { return d_.concat(parts); }
+    const data::Dialect& dialect() const { return d_; }
 
 private:
     const data::Dialect& d_;
@@ -42,10 +43,12 @@ QString orDefault(const QString& sql, const char* fallback) {
     return sql.isEmpty() ? QString::fromUtf8(fallback) : sql;
 }
 
-// The description line: its pieces joined, a Null piece counting as empty.
-QString description(const HistoryRecap& recap, const Sql& s) {
+}  // namespace
+
+QString composeRecapPieces(const data::Dialect& dialect, const QList<RecapPiece>& pieces) {
+    const Sql s(dialect);
     QStringList parts;
-    for (const RecapPiece& piece : recap.description) {
+    for (const RecapPiece& piece : pieces) {
         switch (piece.kind) {
             case RecapPiece::Column:
                 parts << piece.sql.value(0);
@@ -74,6 +77,13 @@ QString description(const HistoryRecap& recap, const Sql& s) {
         }
     }
     return s.join(parts);
+}
+
+namespace {
+
+// The description line: its pieces joined, a Null piece counting as empty.
+QString description(const HistoryRecap& recap, const Sql& s) {
+    return composeRecapPieces(s.dialect(), recap.description);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "rules/activity_registry/activity_descriptor.h"
 #include "rules/sql_fragment.h"
 
 namespace qm::core {
@@ -11,9 +12,15 @@ class StatusService;
 }
 namespace qm::data {
 class Connection;
-}
+class Dialect;
+}  // namespace qm::data
 
 namespace qm::rules {
+
+// A text expression made of the pieces of a description line (rules/activity_registry): columns,
+// dates as "dd/MM/yy", constant texts, whole counts and participants' names, joined with a Null
+// piece counting as empty.
+QString composeRecapPieces(const data::Dialect& dialect, const QList<RecapPiece>& pieces);
 
 // The distinct activity codes of the registrations, in the database's order; reading stops
 // quietly at a database error and keeps the codes read so far.

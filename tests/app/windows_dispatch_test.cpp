@@ -50,6 +50,26 @@ TEST(WindowsDispatch, WindowListNumbersAfterTheHomePage) {
     EXPECT_EQ(list.at(3).key, QStringLiteral("1003"));
 }
 
+TEST(WindowsDispatch, AClosedWindowHandsOverToThePreviousOne) {
+    const QList<OpenFormEntry> forms = {
+        {1, QStringLiteral("Accueil")},          {1009, QStringLiteral("Billetterie")},
+        {100, QStringLiteral("Adhérents")},      {5002, QString()},
+        {0, QStringLiteral("Sans identifiant")}, {5003, QStringLiteral("Référence IR")}};
+    struct Case {
+        int current;
+        QList<OpenFormEntry> forms;
+        int expected;
+    };
+    const Case cases[] = {
+        {5003, forms, 100},  // no caption, no id: skipped
+        {100, forms, 5003},
+        {1009, forms.mid(0, 2), 5000},  // the first loaded form is never taken
+        {1, {}, 5000},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(previousFormId(c.forms, c.current, 5000), c.expected) << c.current;
+}
+
 TEST(WindowsDispatch, BandKeysAndOutsidePrograms) {
     int id = 0;
     EXPECT_EQ(bandAction(QStringLiteral("4661"), &id), BandAction::Navigate);

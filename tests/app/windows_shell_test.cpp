@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -319,6 +320,46 @@ TEST(WindowsDispatcher, RoutesRecordCommandsToTheSelectedForm) {
     EXPECT_TRUE(list->subItem(QStringLiteral("100"))->isChecked());
     w.menuBand().userClick(list->subItem(QStringLiteral("1009")));
     EXPECT_EQ(w.explorer()->currentId(), 1009);
+}
+
+TEST(WindowsDispatcher, AFormClosesItselfAndTheNavigatorGoesBack) {
+    ShellSession s;
+    ASSERT_TRUE(s.login(QStringLiteral("admin")));
+    FormRegistry registry;
+    RecordingForm* ticketing = nullptr;
+    RecordingForm* bodies = nullptr;
+    addRecordingForm(registry, {1009, {}}, QStringLiteral("Billetterie"), &ticketing);
+    addRecordingForm(registry, {5002, {}}, QStringLiteral("Organismes"), &bodies);
+    MainWindow& w = s.open(&registry);
+    w.ActiveApplication(1009);
+    w.ActiveApplication(5002);
+    ASSERT_TRUE(ticketing && bodies);
+    const QPointer<QWidget> bodiesWindow = w.hostedForm({5002, {}})->widget;
+
+    // In edit, the close waits for the input to end.
+    bodies->startEditing();
+    w.ActiveApplication({}, QStringLiteral("ID_Unload"));
+    EXPECT_TRUE(bodiesWindow);
+    EXPECT_EQ(s.messages.lastText(),
+              QStringLiteral("Terminez d'abord la saisie en cours de « Organismes »."));
+    bodies->panel.setTag({});
+
+    // Asked by the form itself: it goes once its call returned; the previous window shows.
+    bodies->requestUnload(5000);
+    EXPECT_TRUE(bodiesWindow) << "not inside the form's own call";
+    settle();
+    EXPECT_FALSE(bodiesWindow);
+    EXPECT_EQ(w.explorer()->currentId(), 1009);
+    EXPECT_EQ(w.loadedForms().size(), 2);
+
+    // The last window closed: the form's own fallback.
+    ticketing->requestUnload(1);
+    settle();
+    EXPECT_EQ(w.explorer()->currentId(), 1);
+    EXPECT_EQ(w.loadedForms().size(), 1);
+    // Opened again, it is a new window.
+    w.ActiveApplication(5002);
+    EXPECT_TRUE(w.hostedForm({5002, {}}));
 }
 
 struct QuitCase {

@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReferenceShape{"SPECTACLES", G, 26, false, false, "BILLETTERIE_unique",
                        "ix(BILLETTERIE_id)"},
         ReferenceShape{"VEHICULES", G, 17, true, true, "VEHICULE_caution", ""},
-        ReferenceShape{"DOSSIERS", Db::Compta, 21, true, true, "DOSSIER_cloture",
+        ReferenceShape{"DOSSIERS", Db::Compta, 23, true, true, "DOSSIER_numero_ecriture",
                        "ux(DOSSIER_exercice)"}),
     [](const testing::TestParamInfo<ReferenceShape>& info) {
         return std::string(info.param.name);

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Shape{"ACTIVITES_organismes", Db::Gestion, 16, false, false},
                     Shape{"ACTIVITES_organismes_log", Db::Gestion, 16, false, false},
                     Shape{"ACTIVITES_articles", Db::Gestion, 12, false, false},
-                    Shape{"OD", Db::Gestion, 89, true, true},
+                    Shape{"OD", Db::Gestion, 90, true, true},
                     Shape{"CONJOINTS", Db::Gestion, 18, false, false},
                     Shape{"ENFANTS", Db::Gestion, 15, false, false},
                     Shape{"CONJOINTS_situation", Db::Gestion, 14, true, true},

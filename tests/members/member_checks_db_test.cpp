@@ -39,6 +39,8 @@ TEST_P(MemberChecks, FirstFailingCheckNamesItsItemAndSection) {
         {"OD_matricule", "000777", "Le code est déjà utilisé", "OD_matricule", ""},
         {"OD_nom", "", "Le nom est obligatoire", "OD_nom", ""},
         {"OD_genre", "", "Le titre est obligatoire", "OD_genre", ""},
+        // Typed instead of chosen, it would be saved as no title.
+        {"OD_genre", "-Pierre", "Le titre est obligatoire", "OD_genre", ""},
         {"OD_date_entree_societe", "01/06/2020",
          "La date d'entrée CE est inférieure à la date d'entrée Société !", "OD_date_entree", ""},
         {"OD_date_naissance", "abc", "La date de naissance est obligatoire", "OD_date_naissance",
@@ -134,6 +136,7 @@ TEST_P(MemberChecks, SpouseAndChildren) {
         set(QStringLiteral("ENFANT_prenoms") + n, "Léa");
     }
     set("ENFANT_genre1", "Fille");
+    set("ENFANT_genre2", "Fils");
     result = check();
     EXPECT_EQ(result.message, "Enfant N°2 - Vous devez sélectionner Garçon ou Fille");
     EXPECT_EQ(result.key, "ENFANT_genre2");

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QHash>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -211,6 +212,48 @@ TEST_F(MembersWindowDemo, SearchOpenTypeSaveAndHandBack) {
     EXPECT_EQ(h.tab(), 2);
     EXPECT_EQ(h.form->preview()->pageCount(), 1);
     ASSERT_TRUE(h.form->grab().save(screenshotPath("members_preview.png")));
+}
+
+TEST_F(MembersWindowDemo, NewRowDeleteOfferAndCloseItem) {
+    Hosted h(*conn, services);
+    ASSERT_EQ(h.rows(), 8);
+    EXPECT_TRUE(h.band.isOffered("ID_Supprimer"));
+    ui::GroupedList& grid = h.form->list()->list();
+    h.form->list()->selectRowByKey(grid.rowKey(2));
+    const qint64 before = grid.rowKey(grid.currentRow());
+
+    // "Nouveau": an empty row, current, while the sheet is open; no delete from the sheet.
+    h.form->sheet().onMenuAction("ID_Nouveau");
+    settle();
+    ASSERT_EQ(h.tab(), 1);
+    EXPECT_EQ(h.rows(), 9);
+    EXPECT_EQ(grid.rowKey(grid.currentRow()), 0);
+    EXPECT_FALSE(h.band.isOffered("ID_Supprimer"));
+    // Given up: the empty row goes and the member selected before comes back.
+    h.form->sheet().onMenuAction("ID_Annuler");
+    settle();
+    EXPECT_EQ(h.tab(), 0);
+    EXPECT_EQ(h.rows(), 8);
+    EXPECT_EQ(grid.rowKey(grid.currentRow()), before);
+    EXPECT_TRUE(h.band.isOffered("ID_Supprimer"));
+
+    // The Delete key on a member the household rows still use: refused in French.
+    h.form->list()->selectRowByKey(
+        conn->scalar("SELECT Enr FROM OD WHERE OD_matricule = '0001'").toLongLong());
+    h.form->list()->FlexGrid()->setFocus();
+    services.message.answer(MsgAnswer::Ok);
+    QTest::keyClick(h.form->list()->FlexGrid(), Qt::Key_Delete);
+    settle();
+    EXPECT_TRUE(services.message.lastText().startsWith(
+        QString::fromUtf8("L'adhérent 0001 ne peut pas être supprimé : il est encore utilisé")))
+        << qPrintable(services.message.lastText());
+    EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM OD WHERE OD_matricule = '0001'").toInt(), 1);
+
+    // The close item asks the shell to close the register, the home page as fallback.
+    QSignalSpy unload(&h.form->sheet(), &ui::SheetBase::unloadRequested);
+    h.form->upperBar().userClick(&h.form->upperBar().require("ID_Unload"));
+    ASSERT_EQ(unload.size(), 1);
+    EXPECT_EQ(unload.at(0).at(0).toInt(), 1);
 }
 
 class MembersWindowTest : public test::EngineTest {

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include "activity/windows/band_title.h"
 #include "app/demo/demo_data.h"
@@ -183,6 +185,12 @@ TEST(ReferenceWindowsDemo, BodiesWindowOnTheDemoFolder) {
     ASSERT_EQ(h.window->list()->tableModel()->rowCount(), 3);
     EXPECT_EQ(h.cell(0, 0), "Parc de loisirs des Capucins");
     ASSERT_TRUE(h.window->grab().save(screenshotPath("reference_bodies_list.png")));
+    EXPECT_TRUE(h.band.isOffered("ID_Supprimer"));
+    // The list bar's close item: the shell closes the window, the page "Tables" as fallback.
+    QSignalSpy unload(&h.window->sheet(), &ui::SheetBase::unloadRequested);
+    QTest::mouseClick(h.window->closeButton(), Qt::LeftButton);
+    ASSERT_EQ(unload.size(), 1);
+    EXPECT_EQ(unload.at(0).at(0).toInt(), 5000);
 
     // The preview of the list, then the travel agent opened for modification.
     h.window->sheet().onMenuAction(QString::fromUtf8("ID_Aperçu"));

@@ -6,6 +6,7 @@
 #include "core/services/macro_runner.h"
 #include "core/services/scripted_message_service.h"
 #include "support/test_database.h"
+#include "ui/model/list/grouped_list.h"
 #include "ui/model/loader/grid_loader.h"
 
 using namespace qm;
@@ -149,6 +150,44 @@ TEST_P(GridLoaderTest, LoadsTypedRowsWithTheirKeysAndRunsRowMacros) {
     EXPECT_EQ(args[4].toString(), "01/03/2024");
     // Macros see amounts as plain numbers.
     EXPECT_EQ(args[0].toList()[0].toList()[3].toDouble(), 12.5);
+}
+
+// A wide list showing a few columns: the others are neither selected nor held, read as Null,
+// take a value when one is set, and sort and group like any column.
+TEST_P(GridLoaderTest, ColumnsNotShownAreNeitherSelectedNorHeld) {
+    GridLoadRequest r = request();
+    r.columns[4].expression = "";
+    const GridQuery q = buildGridQuery(r);
+    EXPECT_FALSE(q.sql.contains("ACTIVITE_option")) << qPrintable(q.sql);
+    EXPECT_FALSE(q.sql.contains("NULL")) << qPrintable(q.sql);
+    EXPECT_EQ(q.selected, (std::vector<int>{0, 1, 2, 3, 5, 7}));
+
+    GridLoadResult result = loadGridFromQuery(db->conn(), r, &macros, &messages);
+    ASSERT_EQ(result.records(), 4);
+    ListData& d = result.data;
+    EXPECT_TRUE(d.isAbsent(4) && d.isAbsent(6));
+    EXPECT_FALSE(d.isAbsent(7));
+    EXPECT_TRUE(d.isNull(2, 4));
+    EXPECT_EQ(d.textAt(2, 4), QString());
+    EXPECT_EQ(d.value(3, 7).toDateTime(), QDateTime(QDate(2024, 3, 10), QTime(23, 59, 59)));
+    EXPECT_EQ(d.key(3), keys[3]);
+
+    d.setText(1, 6, "rempli");
+    EXPECT_FALSE(d.isAbsent(6));
+    EXPECT_EQ(d.displayText(1, 6), "rempli");
+    EXPECT_TRUE(d.isNull(0, 6));
+    d.keepRows({3, 1});
+    EXPECT_EQ(d.displayText(1, 6), "rempli");
+    EXPECT_TRUE(d.isNull(0, 4));
+
+    GroupedList list;
+    list.setData(d);
+    ASSERT_TRUE(list.addLevel("Option"));
+    list.setCurrentColumn(6);
+    list.setSortOrder(6, SortOrder::Descending);
+    list.regroup();
+    EXPECT_EQ(list.recordCount(), 2);
+    EXPECT_EQ(list.rowKey(1), keys[1]) << "the filled value sorts first, descending";
 }
 
 TEST_P(GridLoaderTest, SelectionFiltersAreBoundConditions) {

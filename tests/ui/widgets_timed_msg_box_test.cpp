@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
+#include <QTest>
 #include <QTimer>
 
 #include "ui/widgets/timed_msg_box.h"
@@ -232,3 +236,34 @@ TEST_F(WidgetsTimedMsgBox, DoneReportsShowInformationAndLongTitlesFit) {
 }
 
 }  // namespace
+
+// The keyboard goes back where it was when the box closes, whatever window was made active
+// meanwhile: the window's shortcuts work at once.
+TEST_F(WidgetsTimedMsgBox, FocusGoesBackToTheWindowThatHadIt) {
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    auto* other = new QLineEdit(&window);
+    int saves = 0;
+    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), &window);
+    QObject::connect(save, &QShortcut::activated, [&saves] { ++saves; });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    field->setFocus();
+
+    QWidget elsewhere;
+    box.setOwner(&window);
+    QObject::connect(&box, &TimedMsgBox::boxShown, [&](QMessageBox* shown) {
+        // What a desktop without a window manager may do while the box is open.
+        elsewhere.show();
+        QApplication::setActiveWindow(&elsewhere);
+        shown->button(QMessageBox::Ok)->click();
+    });
+    box.timedMsgBox("Enregistrement effectué.", MsgKind::Ok, MsgAnswer::Ok, "Titre", 30);
+    EXPECT_EQ(QApplication::activeWindow(), &window);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClick(field, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saves, 1);
+}

@@ -23,6 +23,8 @@ struct ActivityWindowEnvironment {
     WindowSession session;
     // A window whose save question let the quit go on asks the shell to quit.
     std::function<void()> quitContinues;
+    // Brings the members register up with a pick pending for the asking sheet's label.
+    std::function<void(const QString& label)> askMember;
 };
 
 // A hosted window: the widget shown, its window interface, the record panel whose tag "X"

@@ -1,5 +1,7 @@
 #include "app/demo/demo_data.h"
 
+#include <QHash>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,16 +10,20 @@
 #include <initializer_list>
 #include <utility>
 
+#include "activities/ticketing/ticketing_rules.h"
 #include "app/ini_user_settings.h"
 #include "app/startup.h"
 #include "core/money.h"
 #include "data/catalogue/catalogue.h"
 #include "data/connection.h"
 #include "data/db_error.h"
+#include "data/query.h"
 #include "data/password_hash.h"
 #include "data/record.h"
 #include "data/schema/create_database.h"
 #include "data/service_password.h"
+#include "data/report_layout_file.h"
+#include "rules/activity_registry/activity_registry.h"
 
 namespace qm::app::demo {
 
@@ -42,6 +48,15 @@ qint64 addRow(data::Connection& conn, const char* table, Values values,
         row.setValue(QStringLiteral("Cree_poste"), conn.identity().workstation);
     }
     return row.insert(conn);
+}
+
+// Ticketing's code and the module name of the users' switch that offers it.
+QString ticketingCode() {
+    return activities::ticketing::ticketingSheet().code;
+}
+QString ticketingModule() {
+    const rules::ActivityDescriptor* d = rules::findActivity(ticketingCode());
+    return d ? d->module.name : ticketingCode();
 }
 
 QVariant euros(int units) {
@@ -348,7 +363,7 @@ void addTicketing(data::Connection& conn, const QDate& today) {
                     {"BILLETTERIE_date_debut", QDate(year, 1, 1)},
                     {"BILLETTERIE_date_fin", QDate(year, 12, 31)},
                     {"BILLETTERIE_produit_compte", QStringLiteral("706100")},
-                    {"BILLETTERIE_produit_intitule", QStringLiteral("Billetterie")},
+                    {"BILLETTERIE_produit_intitule", ticketingCode()},
                     {"BILLETTERIE_organisme_compte", QStringLiteral("657100")},
                     {"BILLETTERIE_organisme_intitule", QStringLiteral("Participation CSE")}});
         int line = 0;
@@ -369,7 +384,7 @@ void addTicketing(data::Connection& conn, const QDate& today) {
     // Two half-year seasons of the current year, with ceilings per season and per year.
     for (int half = 1; half <= 2; ++half)
         addRow(conn, "SAISONS",
-               {{"SAISON_table", QStringLiteral("Billetterie")},
+               {{"SAISON_table", ticketingCode()},
                 {"SAISON_date_debut", QDate(year, half == 1 ? 1 : 7, 1)},
                 {"SAISON_date_fin", half == 1 ? QDate(year, 6, 30) : QDate(year, 12, 31)},
                 {"SAISON_annee", year},
@@ -451,12 +466,270 @@ void addAccountingYear(data::Connection& conn, int year) {
            data::Db::Compta);
 }
 
+// The year's ledger: journals (one fed by posting), a chart with customers and suppliers and a
+// bank reconciled, and entries of several months, keyed drafts and generated ones, with a few
+// cheques on the receipts account.
+void addLedger(data::Connection& conn, const QDate& today) {
+    const QString year = QString::number(today.year());
+    const struct {
+        const char* code;
+        const char* label;
+        const char* type;
+        bool management;
+    } journals[] = {
+        {"AC", "Achats", "Achats", false},         {"VT", "Ventes", "Ventes", false},
+        {"BQ", "Banque", "Trésorerie", false},     {"CA", "Caisse", "Trésorerie", false},
+        {"AN", "A-nouveaux", "A-nouveaux", false}, {"GE", "Ventes de la gestion", "Ventes", true},
+    };
+    for (const auto& j : journals)
+        addRow(conn, "JOURNAUX",
+               {{"JOURNAUX_exercice", year},
+                {"JOURNAUX_id", QString::fromUtf8(j.code)},
+                {"JOURNAUX_libelle", QString::fromUtf8(j.label)},
+                {"JOURNAUX_type", QString::fromUtf8(j.type)},
+                {"JOURNAUX_gestion", j.management}},
+               data::Db::Compta);
+    const struct {
+        const char* code;
+        const char* label;
+        const char* sense;
+    } chart[] = {
+        {"102000", "Fonds associatif", "C"},       {"218300", "Matériel de bureau", "D"},
+        {"401000", "Fournisseurs divers", "C"},    {"411000", "Adhérents", "D"},
+        {"511200", "Chèques à encaisser", "D"},    {"530000", "Caisse", "D"},
+        {"606300", "Petit équipement", "D"},       {"623000", "Publicité", "D"},
+        {"625100", "Voyages et déplacements", "D"}, {"706000", "Prestations de services", "C"},
+        {"708000", "Produits des activités annexes", "C"},
+        {"740000", "Subvention de fonctionnement", "C"},
+    };
+    for (const auto& a : chart)
+        addRow(conn, "COMPTES",
+               {{"COMPTE_exercice", year},
+                {"COMPTE_id", QString::fromUtf8(a.code)},
+                {"COMPTE_intitule", QString::fromUtf8(a.label)},
+                {"COMPTE_sens", QString::fromUtf8(a.sense)},
+                {"COMPTE_analytique", QString::fromUtf8(a.code).startsWith(u'6')}},
+               data::Db::Compta);
+    addRow(conn, "COMPTES",
+           {{"COMPTE_exercice", year},
+            {"COMPTE_id", QStringLiteral("512000")},
+            {"COMPTE_intitule", QStringLiteral("Banque Populaire")},
+            {"COMPTE_sens", QStringLiteral("D")},
+            {"COMPTE_banque_defaut", true},
+            {"COMPTE_banque_journal", QStringLiteral("BQ")},
+            {"COMPTE_banque_nom", QStringLiteral("Banque Populaire Occitane")},
+            {"COMPTE_banque_commune", QStringLiteral("Toulouse")},
+            {"COMPTE_rapprochement", true},
+            {"COMPTE_rapprochement_journal", QStringLiteral("BQ")}},
+           data::Db::Compta);
+    const struct {
+        const char* code;
+        const char* name;
+        const char* town;
+        bool supplier;
+    } parties[] = {
+        {"401BUROTIC", "Burotic Sud", "Blagnac", true},
+        {"401VOYAGES", "Voyages Garonne", "Toulouse", true},
+        {"411MAIRIE", "Mairie de Toulouse", "Toulouse", false},
+        {"411SPORTS", "Association Sports Loisirs", "Colomiers", false},
+    };
+    for (const auto& p : parties) {
+        const qint64 account = addRow(conn, "COMPTES",
+                                      {{"COMPTE_exercice", year},
+                                       {"COMPTE_id", QString::fromUtf8(p.code)},
+                                       {"COMPTE_intitule", QString::fromUtf8(p.name)},
+                                       {"COMPTE_sens", QStringLiteral("D")},
+                                       {"COMPTE_lettrable", true},
+                                       {"COMPTE_fournisseur", p.supplier},
+                                       {"COMPTE_client", !p.supplier}},
+                                      data::Db::Compta);
+        addRow(conn, "TIERS",
+               {{"TIERS_id", account},
+                {"TIERS_nom", QString::fromUtf8(p.name)},
+                {"TIERS_commune", QString::fromUtf8(p.town)},
+                {"TIERS_pays", QStringLiteral("France")}},
+               data::Db::Compta);
+    }
+    // One entry: its lines share a key (the first line's Enr) and are numbered in their month.
+    QHash<QString, qint64> numbers;
+    auto entry = [&](const char* journal, const QDate& date, const QString& piece,
+                     const QString& label, const char* type,
+                     std::initializer_list<std::pair<const char*, int>> lines) {
+        qint64 key = 0;
+        qint64& number = numbers[QString::fromUtf8(journal) + date.toString(QStringLiteral("yyyyMM"))];
+        for (const auto& [account, cents] : lines) {
+            const qint64 enr = addRow(
+                conn, "ECRITURES",
+                {{"ECRITURE_exercice", year},
+                 {"ECRITURE_journal", QString::fromUtf8(journal)},
+                 {"ECRITURE_date", date},
+                 {"ECRITURE_ligne", ++number},
+                 {"ECRITURE_compte", QString::fromUtf8(account)},
+                 {"ECRITURE_montant", QVariant::fromValue(core::Money::fromCents(cents))},
+                 {"ECRITURE_piece", piece},
+                 {"ECRITURE_libelle", label},
+                 {"ECRITURE_type", QString::fromUtf8(type)}},
+                data::Db::Compta);
+            if (key == 0)
+                key = enr;
+            conn.exec(QStringLiteral("UPDATE %1 SET ECRITURE_cle = ? WHERE Enr = ?")
+                          .arg(conn.dialect().tableRef(QStringLiteral("ECRITURES"), data::Db::Compta)),
+                      {key, enr});
+        }
+    };
+    const int lastMonth = today.month();
+    const int firstMonth = std::max(1, lastMonth - 3);
+    for (int m = firstMonth; m <= lastMonth; ++m) {
+        const QString n = QString::number(m);
+        entry("AC", QDate(today.year(), m, 3), "F-BUR" + n, QStringLiteral("Fournitures de bureau"),
+              "B", {{"606300", 24000 + 1000 * m}, {"401BUROTIC", -(24000 + 1000 * m)}});
+        entry("AC", QDate(today.year(), m, 12), "F-VOY" + n, QStringLiteral("Acompte voyage"), "B",
+              {{"625100", 150000}, {"401VOYAGES", -150000}});
+        entry("VT", QDate(today.year(), m, 8), "FA" + n,
+              ticketingCode() + QStringLiteral(" groupe"), "B",
+              {{"411SPORTS", 36000}, {"706000", -30000}, {"708000", -6000}});
+        entry("GE", QDate(today.year(), m, 15), "GES" + n, QStringLiteral("Ventes de la gestion"),
+              "G", {{"411000", 52000}, {"706000", -52000}});
+        entry("BQ", QDate(today.year(), m, 20), "CHQ 10" + n, QStringLiteral("Règlement Burotic"),
+              "B", {{"401BUROTIC", 24000 + 1000 * m}, {"512000", -(24000 + 1000 * m)}});
+        entry("BQ", QDate(today.year(), m, 22), "CHQ 20" + n, QStringLiteral("Chèques adhérents"),
+              "G", {{"511200", 18000}, {"411000", -18000}});
+    }
+    entry("BQ", QDate(today.year(), firstMonth, 28), QStringLiteral("SUB"),
+          QStringLiteral("Subvention de fonctionnement"), "B",
+          {{"512000", 2500000}, {"740000", -2500000}});
+}
+
+// The previous year, closed: a small chart and its validated entries, so that the statements
+// and the trial balance show their previous-year columns.
+void addPreviousYear(data::Connection& conn, const QDate& today) {
+    const int previous = today.year() - 1;
+    const QString year = QString::number(previous);
+    addRow(conn, "DOSSIERS",
+           {{"DOSSIER_exercice", year},
+            {"DOSSIER_date_debut", QDate(previous, 1, 1)},
+            {"DOSSIER_date_fin", QDate(previous, 12, 31)},
+            {"DOSSIER_chevauchement", 0},
+            {"DOSSIER_nom_CE", kDemoOrganisation},
+            {"DOSSIER_longueur_comptes", 6},
+            {"DOSSIER_longueur_fournisseurs", 12},
+            {"DOSSIER_longueur_clients", 12},
+            {"DOSSIER_racine_fournisseurs", 401},
+            {"DOSSIER_racine_clients", 411},
+            {"DOSSIER_cloture", 1}},
+           data::Db::Compta);
+    addRow(conn, "JOURNAUX",
+           {{"JOURNAUX_exercice", year},
+            {"JOURNAUX_id", QStringLiteral("BQ")},
+            {"JOURNAUX_libelle", QStringLiteral("Banque")},
+            {"JOURNAUX_type", QStringLiteral("Trésorerie")}},
+           data::Db::Compta);
+    for (const auto& [code, label] :
+         {std::pair{"102000", "Fonds associatif"}, std::pair{"218300", "Matériel de bureau"},
+          std::pair{"512000", "Banque Populaire"}, std::pair{"606300", "Petit équipement"},
+          std::pair{"740000", "Subvention de fonctionnement"}})
+        addRow(conn, "COMPTES",
+               {{"COMPTE_exercice", year},
+                {"COMPTE_id", QString::fromUtf8(code)},
+                {"COMPTE_intitule", QString::fromUtf8(label)}},
+               data::Db::Compta);
+    int number = 0;
+    const struct {
+        int month;
+        const char* debit;
+        const char* credit;
+        int cents;
+        const char* label;
+    } entries[] = {
+        {1, "512000", "102000", 1000000, "Fonds associatif"},
+        {2, "512000", "740000", 2200000, "Subvention de fonctionnement"},
+        {5, "218300", "512000", 180000, "Matériel de bureau"},
+        {9, "606300", "512000", 65000, "Petit équipement"},
+    };
+    for (const auto& e : entries)
+        for (const auto& [account, cents] :
+             {std::pair{e.debit, e.cents}, std::pair{e.credit, -e.cents}})
+            addRow(conn, "ECRITURES",
+                   {{"ECRITURE_exercice", year},
+                    {"ECRITURE_journal", QStringLiteral("BQ")},
+                    {"ECRITURE_date", QDate(previous, e.month, 10)},
+                    {"ECRITURE_ligne", ++number},
+                    {"ECRITURE_compte", QString::fromUtf8(account)},
+                    {"ECRITURE_montant", QVariant::fromValue(core::Money::fromCents(cents))},
+                    {"ECRITURE_libelle", QString::fromUtf8(e.label)},
+                    {"ECRITURE_type", QStringLiteral("V")}},
+                   data::Db::Compta);
+}
+
+// Two commissions over ticketing, told apart by the venues' analytic codes, and a few members'
+// tickets of the year for the statistics and the members' history.
+void addCommissions(data::Connection& conn, const QDate& today) {
+    const int year = today.year();
+    const struct {
+        int id, rank;
+        const char* label;
+        const char* module;
+        const char* codes;
+    } lines[] = {
+        {1, 0, "Culture", "", ""},
+        {1, 1, "Spectacles", "T", "CULT"},
+        {2, 0, "Loisirs", "", ""},
+        {2, 1, "Sorties", "T", "LOIS"},
+    };
+    for (const auto& l : lines)
+        addRow(conn, "COMMISSIONS",
+               {{"COMMISSION_id", l.id},
+                {"COMMISSION_rang", l.rank},
+                {"COMMISSION_libelle", QString::fromUtf8(l.label)},
+                {"COMMISSION_activite", *l.module ? ticketingCode() : QString()},
+                {"COMMISSION_analytique", QString::fromUtf8(l.codes)}});
+    conn.exec(QStringLiteral("UPDATE BILLETTERIES SET BILLETTERIE_analytique = CASE WHEN "
+                             "BILLETTERIE_etablissement = ? THEN ? ELSE ? END"),
+              {QString::fromUtf8("Cité de l'espace"), QStringLiteral("LOIS"),
+               QStringLiteral("CULT")});
+    struct Show {
+        qint64 enr, venue;
+        QDate date;
+    };
+    QList<Show> shows;
+    data::Query q = conn.query(
+        QStringLiteral("SELECT Enr, BILLETTERIE_id, BILLETTERIE_date FROM SPECTACLES ORDER BY Enr"));
+    while (q.next())
+        shows.append({q.value(0).toLongLong(), q.value(1).toLongLong(),
+                      data::dateFromStorage(q.value(2))});
+    if (shows.isEmpty())
+        return;
+    int n = 0;
+    for (const Member& m : members()) {
+        for (int k = 0; k < 2; ++k, ++n) {
+            const Show& s = shows[n % shows.size()];
+            const int adults = 1 + n % 2, children = n % 3 == 0 ? 1 : 0;
+            const int ce = 15 * adults + 10 * children, family = 25 * adults + 12 * children;
+            addRow(conn, "ACTIVITES",
+                   {{"ACTIVITE_table", ticketingCode()},
+                    {"ACTIVITE_id", s.venue},
+                    {"ADULTE_formule1", s.enr},
+                    {"ACTIVITE_matricule", QString::fromUtf8(m.number)},
+                    {"ACTIVITE_inscription", QDate(year, 1 + n % 12, 1 + n % 27)},
+                    {"ACTIVITE_date_debut", s.date},
+                    // Accepted, as a decided registration is: the allocation view lists them.
+                    {"ACCORD_etat", 1},
+                    {"ACCORD_date", QDate(year, 1 + n % 12, 1 + n % 27)},
+                    {"NOMBRE_adultes", adults},
+                    {"NOMBRE_enfants", children},
+                    {"TOTAL_ce", euros(ce)},
+                    {"TOTAL_famille", euros(family)},
+                    {"TOTAL_total", euros(ce + family)}});
+        }
+    }
+}
+
 // The demo users see ticketing and unfold the explorer.
 bool writeUserSettings(const QString& path) {
     IniUserSettings settings(path);
     for (const DemoUser& u : demoUsers()) {
         settings.setUser(u.login);
-        settings.setValue(kActivitesSection, QStringLiteral("Billetterie"), QStringLiteral("-1"));
+        settings.setValue(kActivitesSection, ticketingModule(), QStringLiteral("-1"));
         for (const char* value :
              {"Expanded_Gestion", "Expanded_Paramétrage", "Expanded_Tables", "Expanded_Compta"})
             settings.setValue(kErgonomieSection, QString::fromUtf8(value), QStringLiteral("-1"));
@@ -540,8 +813,11 @@ DemoResult buildDemoData(const QString& folder, const QDate& today) {
             addReferenceTables(*conn, today.year());
             addMembers(*conn, today);
             addTicketing(*conn, today);
+            addCommissions(*conn, today);
             addPaymentModes(*conn);
             addAccountingYear(*conn, today.year());
+            addLedger(*conn, today);
+            addPreviousYear(*conn, today);
             tx.commit();
         } catch (...) {
             conn.reset();
@@ -566,6 +842,11 @@ DemoResult buildDemoData(const QString& folder, const QDate& today) {
                         "Les notes de démonstration ne peuvent pas être écrites dans "
                         "« %1 ».")
                         .arg(target.folder);
+        return r;
+    }
+    // The report layouts the cheque letters print with.
+    if (!data::writeDefaultReportLayout(target.folder, &why)) {
+        r.message = why;
         return r;
     }
     r.ok = true;

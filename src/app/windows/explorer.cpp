@@ -173,6 +173,17 @@ int Explorer::currentId() const {
     return item ? item->data(0, kIdRole).toInt() : 0;
 }
 
+bool Explorer::setItemText(int navigatorId, const QString& text) {
+    for (QTreeWidget* t : trees_)
+        for (QTreeWidgetItem* node :
+             t->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive))
+            if (node->data(0, kIdRole).toInt() == navigatorId) {
+                node->setText(0, text);
+                return true;
+            }
+    return false;
+}
+
 bool Explorer::selectItem(int navigatorId) {
     const int current = groups_->currentIndex();
     QList<int> order;

@@ -42,6 +42,8 @@ public:
 
     // The navigator id of the current item of the current group; 0 when none.
     int currentId() const;
+    // The text of the item of that id, in whichever group holds it; false when none does.
+    bool setItemText(int navigatorId, const QString& text);
     // Makes the item of that id current, in whichever group holds it (the current group
     // first); false when no group holds it. Activation follows (itemActivated).
     bool selectItem(int navigatorId);

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStackedWidget>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "app/database_maintenance.h"
 #include "app/ini_user_settings.h"
@@ -368,6 +369,10 @@ MainWindow::Loaded* MainWindow::ensureForm(const FormSlot& slot, int navigatorId
             l->caption = sheet->caption();
         // A form that changes its mode by itself sets its commands: the band follows.
         connect(sheet, &ui::SheetBase::modeChanged, this, [this] { applyCommands(); });
+        // Queued: the form is deleted once the call of its own that asked has returned.
+        connect(
+            sheet, &ui::SheetBase::unloadRequested, this,
+            [this, slot](int fallbackId) { unloadForm(slot, fallbackId); }, Qt::QueuedConnection);
     }
     if (l->caption.isEmpty())
         l->caption = itemText(navigatorId);
@@ -391,6 +396,8 @@ void MainWindow::activateItem(int navigatorId) {
     if (explorer_->shownWindow() != l->form.widget)
         status_->model().showRecordCount(nullptr);
     explorer_->showWindow(l->form.widget);
+    // Only the lists that delete their rows offer the delete.
+    commands_.enableItems({ui::kDeleteCommand}, false);
     if (ui::SheetBase* sheet = l->form.sheet) {
         // The history and payment tabs of the members refresh their list.
         if (id == 100 && slot.tab != QLatin1String("Liste"))
@@ -476,6 +483,10 @@ void MainWindow::ActiveApplication(const QVariant& lData, const QString& sAction
             explorer_->selectItem(id);
         return;
     }
+    if (sAction.compare(kUnloadCommand, Qt::CaseInsensitive) == 0) {
+        unloadForm(recordCommandSlot(explorer_->currentId(), explorer_->selectedTab()), 1);
+        return;
+    }
     if (isRecordCommand(sAction)) {
         const FormSlot slot = recordCommandSlot(explorer_->currentId(), explorer_->selectedTab());
         if (!slot.isValid())
@@ -535,6 +546,35 @@ void MainWindow::runOwnCommand(const QString& action) {
         QApplication::processEvents();
         close();
     }
+}
+
+bool MainWindow::unloadForm(const FormSlot& slot, int fallbackId) {
+    if (!slot.isValid() || quitDone_)
+        return false;
+    auto found = std::find_if(loaded_.begin(), loaded_.end(),
+                              [&slot](const auto& l) { return l->slot == slot; });
+    // The first loaded form is the home page: it stays.
+    if (found == loaded_.end() || found == loaded_.begin())
+        return false;
+    Loaded& l = **found;
+    if (l.form.isInEdit()) {
+        tracked_->timedMsgBox(
+            QStringLiteral("Terminez d'abord la saisie en cours de « %1 ».").arg(l.caption),
+            core::MsgKind::Ok, core::MsgAnswer::Ok, ctx_.programTitle, 30);
+        return false;
+    }
+    QList<OpenFormEntry> open;
+    for (const auto& other : loaded_)
+        if (other.get() != &l)
+            open.append({other->navigatorId, other->caption});
+    const int next = previousFormId(open, l.navigatorId, fallbackId);
+    QWidget* widget = l.form.widget;
+    loaded_.erase(found);
+    // Another window shows before this one goes.
+    if (!explorer_->selectItem(next) || explorer_->shownWindow() == widget)
+        activateItem(next);
+    delete widget;
+    return true;
 }
 
 // The maintenance replaces the connection: the windows that hold it close first (the shell's

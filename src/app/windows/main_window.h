@@ -56,6 +56,11 @@ public:
     QuitProtocol& quitProtocol() { return *quit_; }
     IdleCountdown& idleCountdown() { return countdown_; }
 
+    // Closes a loaded form (its side bar's close item): the navigator goes to the most recently
+    // opened other window, or to `fallbackId`, and the form is deleted, which takes it off the
+    // open-module count. A form in edit stays, with a word to end its input first.
+    bool unloadForm(const FormSlot& slot, int fallbackId);
+
     // The window hosted for a form slot once it has been shown; null before.
     HostedForm* hostedForm(const FormSlot& slot);
     // The loaded forms in the order they were opened.

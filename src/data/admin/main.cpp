@@ -16,6 +16,7 @@
 #include "data/instance_lock.h"
 #include "data/maintenance/database_files.h"
 #include "data/maintenance/upgrade_texts.h"
+#include "data/report_layout_file.h"
 #include "data/schema/create_database.h"
 #include "data/schema/upgrade.h"
 #include "data/service_password.h"
@@ -149,6 +150,15 @@ int main(int argc, char** argv) {
             options.identity = adminIdentity();
             auto conn = createDatabase(target, options);
             out() << "Bases créées : " << describe(target, withCompta) << "\n";
+            // The report layouts that the cheque letters print with live beside the files.
+            if (!target.isPostgres()) {
+                QString why;
+                if (!writeDefaultReportLayout(target.folder, &why)) {
+                    err() << why << "\n";
+                    return 1;
+                }
+                out() << "Mises en page des états : " << reportLayoutPath(target.folder) << "\n";
+            }
             return 0;
         }
         if (command == QLatin1String("upgrade")) {

@@ -1,5 +1,6 @@
 #include "data/catalogue/catalogue.h"
 #include "data/catalogue/tables_additions_rules.h"
+#include "data/catalogue/tables_ledger.h"
 
 namespace qm::data {
 
@@ -12,7 +13,10 @@ QList<TableDef> additionalGestionTables() {
 }
 
 QList<TableDef> additionalComptaTables() {
-    return {};
+    return {
+        defineTable_ECRITURES(), defineTable_JOURNAUX(), defineTable_COMPTES(),
+        defineTable_TIERS(),     defineTable_REMISES(),  defineTable_RAPPROCHEMENTS(),
+    };
 }
 
 }  // namespace qm::data

@@ -25,6 +25,10 @@ TableDef defineTable_DOSSIERS() {
         .text(QStringLiteral("DOSSIER_exercice_precedent"), 10)
         .byte(QStringLiteral("DOSSIER_transfert"))
         .byte(QStringLiteral("DOSSIER_cloture"))
+        // The budget per member of the year ("Budget par Adhérent").
+        .money(QStringLiteral("DOSSIER_plafond"))
+        // The last entry number given in the year (ECRITURE_numero), raised by each validation.
+        .integer(QStringLiteral("DOSSIER_numero_ecriture"))
         // Enr numbers the rows; the year code is what must stay unique.
         .unique({QStringLiteral("DOSSIER_exercice")})
         .stamps();

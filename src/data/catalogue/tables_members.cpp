@@ -86,6 +86,7 @@ TableDef defineTable_OD() {
         .yesNo(QStringLiteral("OD_rib_hors_france"))
         .yesNo(QStringLiteral("OD_rum_seqtp"))
         .yesNo(QStringLiteral("OD_cotisation_annuelle"))
+        .date(QStringLiteral("OD_rum_date"))
         .unique({QStringLiteral("OD_matricule")})
         .stamps();
 }

@@ -65,7 +65,9 @@ struct MemberHostedWindow {
 using MemberWindowFactory =
     std::function<MemberHostedWindow(const MemberWindowEnvironment& env, QWidget* parent)>;
 
-// The register `frmOD` for navigator item 100, view "Liste".
+// The register `frmOD` for navigator item 100, view "Liste", and its view "Historique"; the
+// queries page (2000) and the member query (2001), the statistics (3000) and the commissions
+// (5001).
 void registerMemberWindows(
     const std::function<void(int navigatorId, const QString& view, MemberWindowFactory)>& add);
 

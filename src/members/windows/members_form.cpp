@@ -55,6 +55,7 @@
 #include "ui/widgets/list_view/vs_flex_group.h"
 #include "ui/widgets/output_view/preview_view.h"
 #include "ui/widgets/output_view/qt_file_chooser.h"
+#include "ui/widgets/panel_view/command_band_panel.h"
 #include "ui/widgets/panel_view/panel_view.h"
 #include "ui/widgets/panel_view/sheet_style.h"
 
@@ -608,9 +609,8 @@ void MembersForm::upperBarClicked(ui::PanelItem* item) {
         return;
     const QString key = item->key();
     if (key == QLatin1String("ID_Unload")) {
-        // The register stays loaded; the navigator goes back to the home page.
-        if (env_.services.navigator)
-            env_.services.navigator->selectNavigatorItem(1);
+        // The shell closes the register and shows the previous window, else the home page.
+        sheet_.requestUnload(1);
     } else if (key == QLatin1String("REVENU_bouton")) {
         const QString procedure = item->tag().toString();
         if (procedure.isEmpty())
@@ -878,6 +878,9 @@ void MembersForm::onMenuRefresh() {
             if (bModifie_)
                 env_.band->enableItems({QStringLiteral("ID_Enregistrer")}, true);
         }
+        env_.band->enableItems({ui::kDeleteCommand}, tab == ui::ListMode &&
+                                                         list_->list().recordCount() > 0 &&
+                                                         !env_.readOnlyUser);
     }
     if (!firstRefresh_ && search_ && search_->isVisible()) {
         firstRefresh_ = true;
@@ -903,6 +906,7 @@ void MembersForm::openMember(const QString& command) {
         lEnrFiche_ = selectedKey();
         editor_.beginNew();
         doc_ = newMemberRecord(years);
+        list_->appendBlankRow();
     } else {
         const qint64 enr = selectedKey();
         if (command == kModify) {
@@ -1064,6 +1068,8 @@ void MembersForm::cancel() {
     sheetView_->commitEdit(true);
     bModifie_ = false;
     if (!sModeFiche_.isEmpty()) {
+        if (sModeFiche_ == kNew)
+            list_->removeBlankRows();
         editor_.cancel();
         sModeFiche_.clear();
         panel_.setTag(QString());
@@ -1249,6 +1255,8 @@ void MembersForm::titleBarClicked(ui::PanelItem* item) {
     } else if (item->key() == QLatin1String("OD_rum")) {
         panel_.setChecked(QStringLiteral("OD_rum_seqtp"), true, ui::Origin::User);
         panel_.setValue(QStringLiteral("OD_rum"), drawMandateReference(*env_.conn, *clock_),
+                        ui::Origin::User);
+        panel_.setValue(QStringLiteral("OD_rum_date"), core::formatFrenchDate(clock_->today()),
                         ui::Origin::User);
     }
 }

@@ -96,6 +96,9 @@ public:
     // A sheet asks for a member: Enter on a member row hands it back.
     void requestPick(const QString& label);
 
+    // The register's current row (OD's Enr; 0 for none): the history view's member.
+    qint64 currentMemberKey() const { return selectedKey(); }
+
     const QString& openCommand() const { return sModeFiche_; }
     bool isModified() const { return bModifie_; }
     bool inEdit() const { return panel_.tag().toString() == QLatin1String("X"); }

@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -21,6 +22,8 @@
 #include "ui/widgets/list_view/vs_flex_group.h"
 #include "ui/widgets/output_view/preview_view.h"
 #include "ui/widgets/output_view/qt_file_chooser.h"
+#include "ui/widgets/panel_view/band_view.h"
+#include "ui/widgets/panel_view/command_band_panel.h"
 #include "ui/widgets/panel_view/panel_view.h"
 #include "ui/widgets/panel_view/sheet_style.h"
 
@@ -66,8 +69,24 @@ ReferenceWindow::ReferenceWindow(std::unique_ptr<LookupTableForm> form, core::Se
     form_->setQuitFlag(session_.quitInProgress);
 
     frame_ = new ui::FormFrame(sheet_, this);
+    // The list's bar: the close item and the title.
+    auto* listBar = new QWidget;
+    auto* listBarLayout = new QHBoxLayout(listBar);
+    listBarLayout->setContentsMargins(0, 0, 0, 0);
+    listBarLayout->setSpacing(0);
+    closeButton_ = new QToolButton;
+    closeButton_->setObjectName(QStringLiteral("ID_Unload"));
+    closeButton_->setIcon(ui::standardBandImage(QStringLiteral("Fermer")));
+    closeButton_->setToolTip(QStringLiteral("Fermer (Ctrl+F4)"));
+    closeButton_->setAutoRaise(true);
+    connect(closeButton_, &QToolButton::clicked, this, [this] {
+        // The shell shows the previous window, else the page "Tables", and closes this one.
+        sheet_.requestUnload(kTablesPageId);
+    });
+    listBarLayout->addWidget(closeButton_);
     listTitle_ = new activity::BandTitle(title);
-    frame_->addSideBar(listTitle_);
+    listBarLayout->addWidget(listTitle_, 1);
+    frame_->addSideBar(listBar);
 
     list_ = new ui::VsFlexGroup;
     list_->setHostName(def.form);
@@ -194,6 +213,9 @@ void ReferenceWindow::onMenuRefresh() {
     ui::setCommandMode(*session_.band, state);
     if (state.mode == ui::SheetMode && form_->isModified() && form_->mode() != "ID_Visualiser")
         session_.band->enableItems({QStringLiteral("ID_Enregistrer")}, true);
+    session_.band->enableItems({ui::kDeleteCommand},
+                               state.mode == ui::ListMode && state.listRows > 0 &&
+                                   !session_.readOnlyUser && session_.gestionFound);
 }
 
 void ReferenceWindow::previewList() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QWidget>
+
+class QToolButton;
 #include <memory>
 
 #include "activity/windows/window_session.h"
@@ -62,6 +64,9 @@ public:
     ui::PanelView* sheetView() const { return sheetView_; }
     ui::PreviewView* preview() const { return preview_; }
     activity::BandTitle* listTitle() const { return listTitle_; }
+    // The list bar's close item "ID_Unload".
+    QToolButton* closeButton() const { return closeButton_; }
+    static constexpr int kTablesPageId = 5000;
 
     // The window interface; also what the list's double click and Delete key send.
     void onMenuAction(const QString& command) override;
@@ -91,6 +96,7 @@ private:
 
     ui::FormFrame* frame_ = nullptr;
     activity::BandTitle* listTitle_ = nullptr;
+    QToolButton* closeButton_ = nullptr;
     activity::BandTitle* sheetTitle_ = nullptr;
     ui::VsFlexGroup* list_ = nullptr;
     ui::PanelView* sheetView_ = nullptr;

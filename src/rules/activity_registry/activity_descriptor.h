@@ -214,6 +214,27 @@ struct StatisticsLine {
     QString yearColumn;
 };
 
+// How the payment allocation lists the activity's registrations still to be settled: one SELECT
+// per activity over ACTIVITES and `joins`, every text an SQL expression.
+struct AllocationCandidates {
+    bool listed = false;
+    QString group;  // the label of the grid's "Activité" column, also what posting receives
+    QString joins;  // after ACTIVITES (the product, the show)
+    QList<RecapPiece> label;
+    QString dateStart;
+    QString dateEnd;  // empty: no end date
+    // Body account, its label, (reserved), product or charge account, its label, analytic code.
+    QStringList accounts;
+    // The council pays the member: the balance is measured on TOTAL_ce.
+    bool council = false;
+    // A factor of TOTAL_famille in the balance condition only (empty: 1).
+    QString familyFactor;
+    QString condition;           // the activity's own condition; empty: none
+    bool cashBasisOnly = false;  // listed only with cash-basis accounting
+    // The table the SELECT reads besides ACTIVITES; the activity adds nothing while it is missing.
+    QString presentTable;
+};
+
 // Everything that differs by activity code and is data: the registrations carry the code in
 // ACTIVITE_table, the seasons in SAISON_table.
 struct ActivityDescriptor {
@@ -232,6 +253,7 @@ struct ActivityDescriptor {
     ActivityModule module;
     HistoryRecap history;
     StatisticsLine statistics;
+    AllocationCandidates allocation;
 
     // The first sheet's navigator id, which its module's item opens; 0 without a sheet.
     int navigatorId() const;

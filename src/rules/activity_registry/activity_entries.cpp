@@ -205,6 +205,8 @@ ActivityModule& moduleOf(ActivityDescriptor& a, const char* name, int settingsId
 
 void subscriptions(Table& t) {
     ActivityDescriptor& a = t.add("Abonnement", "Abonnement", {"ABONNEMENTS"});
+    // Subscriptions draw on the analytic budgets of their offers' second code, as others do.
+    a.commissionCeiling = true;
     a.sheets = {sheet("frmAbonnement", 1008, {pick("Abonnement", PickKind::Participants, kStart)})};
     a.seasons = {seasons(4007)};
     moduleOf(a, "Abonnement", 4641);
@@ -873,6 +875,7 @@ QList<ActivityDescriptor> buildActivityEntries() {
     trips(t);
     sales(t);
     addStatisticsLines(t.list);
+    addAllocationCandidates(t.list);
     for (ActivityDescriptor& a : t.list)
         for (SeasonsWindow& w : a.seasons) {
             if (w.form.isEmpty())

@@ -13,4 +13,7 @@ QList<ActivityDescriptor> buildActivityEntries();
 // Sets the statistics lines of the activities that the statistics by commission list.
 void addStatisticsLines(QList<ActivityDescriptor>& activities);
 
+// Sets how the payment allocation lists the registrations of the activities that take part in it.
+void addAllocationCandidates(QList<ActivityDescriptor>& activities);
+
 }  // namespace qm::rules

@@ -1,6 +1,7 @@
 #include "ui/widgets/timed_msg_box.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -55,12 +56,31 @@ void fitTitle(QMessageBox* box) {
                       grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+void giveFocusBack(QWidget* window, QWidget* focus) {
+    if (!window || !window->isVisible())
+        return;
+    if (QApplication::activeWindow() != window) {
+        window->activateWindow();
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+        // Without a window manager the request above is not always answered.
+        if (QApplication::activeWindow() != window)
+            QApplication::setActiveWindow(window);
+#endif
+    }
+    if (focus && focus->window() == window && focus->isVisible() && focus->isEnabled())
+        focus->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 }  // namespace
 
 TimedMsgBox::TimedMsgBox(QWidget* owner, QObject* parent) : QObject(parent), owner_(owner) {}
 
 core::MsgResult TimedMsgBox::ask(const core::MsgRequest& request) {
     const TimedMessageLayout layout = timedMessageLayout(request);
+    // Where the keyboard was: it goes back there once the box closes, so that the window's
+    // shortcuts (Ctrl+S) work at once, whatever window the system activated meanwhile.
+    const QPointer<QWidget> activeBefore = QApplication::activeWindow();
+    const QPointer<QWidget> focusBefore = QApplication::focusWidget();
 
     // On the heap: an owner closed while the box is open takes the box with it.
     QPointer<QMessageBox> box = new QMessageBox(owner_);
@@ -131,6 +151,7 @@ core::MsgResult TimedMsgBox::ask(const core::MsgRequest& request) {
         }
         delete box.data();
     }
+    giveFocusBack(activeBefore, focusBefore);
 
     core::MsgResult result;
     result.timedOut = timedOut;

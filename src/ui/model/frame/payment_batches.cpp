@@ -1,6 +1,8 @@
 #include "ui/model/frame/payment_batches.h"
 
 #include "core/services/message_service.h"
+#include "rules/settings_reads.h"
+#include "ui/model/panel/panel.h"
 
 namespace qm::ui {
 
@@ -40,6 +42,27 @@ bool PaymentBatches::start(const QString& key, SheetBase& form, ActivityListStat
                                QStringLiteral("Information"), 30);
     }
     return true;
+}
+
+void PaymentBatches::setSettings(bool chequeLetters, bool transfers) {
+    chequeLetters_ = chequeLetters;
+    transfers_ = transfers;
+}
+
+void PaymentBatches::loadSettings(data::Connection& conn) {
+    auto on = [&conn](const QString& column) {
+        return !rules::getLicenceSetting(conn, column).isEmpty() &&
+               !rules::isLicenceFlagOff(conn, column);
+    };
+    setSettings(on(QStringLiteral("LC")), on(QStringLiteral("VIREMENT")));
+}
+
+void PaymentBatches::showBatchItems(Panel& filters) const {
+    const bool unpaid = filters.isChecked(QStringLiteral("reste"));
+    if (PanelItem* letters = filters.item(batchKeys().first()))
+        letters->setVisible(unpaid && chequeLetters_);
+    if (PanelItem* transfers = filters.item(QStringLiteral("Virements")))
+        transfers->setVisible(unpaid && transfers_);
 }
 
 }  // namespace qm::ui

@@ -8,9 +8,13 @@
 namespace qm::core {
 class MessageService;
 }
+namespace qm::data {
+class Connection;
+}
 
 namespace qm::ui {
 
+class Panel;
 class SheetBase;
 
 // The list state an activity form keeps and hands to its side-bar commands, which may change it.
@@ -50,8 +54,18 @@ public:
     // Runs the item's batch; false when the key is no batch item.
     bool start(const QString& key, SheetBase& form, ActivityListState& state);
 
+    // Whether cheque letters (LC) and credit transfers (VIREMENT) are in use.
+    void setSettings(bool chequeLetters, bool transfers);
+    void loadSettings(data::Connection& conn);
+    // With the list's unpaid filter "reste" of the filter bar: "Lettres Chèque" is shown while it
+    // is ticked and cheque letters are in use, "Virements" while it is ticked and transfers are;
+    // otherwise they are hidden. Bars without those items are left as they are.
+    void showBatchItems(Panel& filters) const;
+
 private:
     core::MessageService* messages_;
+    bool chequeLetters_ = false;
+    bool transfers_ = false;
     QHash<QString, std::shared_ptr<PaymentBatch>> handlers_;
 };
 

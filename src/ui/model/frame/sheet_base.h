@@ -58,6 +58,10 @@ public:
     // The list's sort column (its display position) after each regrouping.
     virtual void onfaColSort(int column);
 
+    // The form's close item: the shell unloads the form once the call that asked has returned,
+    // and shows the most recently opened other window, or `fallbackId` when there is none.
+    void requestUnload(int fallbackId) { emit unloadRequested(fallbackId); }
+
     // Runs the form's check as a save does.
     virtual std::optional<core::CheckFailure> control();
     // The check, and on a fault its message titled "Contrôle de la saisie" (30 seconds) and the
@@ -68,6 +72,7 @@ signals:
     void modeChanged(qm::ui::FormMode mode, qm::ui::Origin origin);
     // The view puts the keyboard focus on the item of that key.
     void fieldFocusRequested(const QString& key);
+    void unloadRequested(int fallbackId);
 
 protected:
     // After a change of mode: a form sets its commands for the new mode here.

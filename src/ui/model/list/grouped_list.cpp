@@ -243,7 +243,9 @@ const std::vector<qint64>& GroupedList::ranks(int column) const {
         return cached;
     const ListColumnType type = data_.column(column).type;
     const auto& nulls = data_.nulls(column);
-    if (isTextual(type)) {
+    if (data_.isAbsent(column)) {
+        cached.assign(size_t(data_.rowCount()), kNullRank);
+    } else if (isTextual(type)) {
         cached = frenchTextRanks(data_.texts(column));
     } else if (type == ListColumnType::Real) {
         const auto& reals = data_.reals(column);

@@ -65,10 +65,40 @@ int ListData::columnIndex(const QString& key) const {
     return -1;
 }
 
+void ListData::setAbsent(int c) {
+    cols_[size_t(c)] = Column{};
+    cols_[size_t(c)].absent = true;
+}
+
+ListData::Column& ListData::held(int c) {
+    Column& col = cols_[size_t(c)];
+    if (!col.absent)
+        return col;
+    col.absent = false;
+    const size_t rows = keys_.size();
+    col.nulls.assign(rows, 1);
+    const ListColumnType t = columns_[c].type;
+    if (isTextual(t))
+        col.texts.resize(rows);
+    else if (t == ListColumnType::Real)
+        col.reals.assign(rows, 0);
+    else
+        col.ints.assign(rows, 0);
+    return col;
+}
+
+const QString& ListData::textAt(int row, int c) const {
+    static const QString none;
+    const Column& col = cols_[size_t(c)];
+    return col.absent ? none : col.texts[size_t(row)];
+}
+
 void ListData::reserve(int rows) {
     keys_.reserve(size_t(rows));
     for (int c = 0; c < columns_.size(); ++c) {
         Column& col = cols_[size_t(c)];
+        if (col.absent)
+            continue;
         col.nulls.reserve(size_t(rows));
         const ListColumnType t = columns_[c].type;
         if (isTextual(t))
@@ -84,6 +114,8 @@ int ListData::appendRow(qint64 key) {
     keys_.push_back(key);
     for (int c = 0; c < columns_.size(); ++c) {
         Column& col = cols_[size_t(c)];
+        if (col.absent)
+            continue;
         col.nulls.push_back(1);
         const ListColumnType t = columns_[c].type;
         if (isTextual(t))
@@ -98,6 +130,8 @@ int ListData::appendRow(qint64 key) {
 
 void ListData::setNull(int row, int c) {
     Column& col = cols_[size_t(c)];
+    if (col.absent)
+        return;
     col.nulls[size_t(row)] = 1;
     const ListColumnType t = columns_[c].type;
     if (isTextual(t))
@@ -109,19 +143,19 @@ void ListData::setNull(int row, int c) {
 }
 
 void ListData::setText(int row, int c, const QString& text) {
-    Column& col = cols_[size_t(c)];
+    Column& col = held(c);
     col.texts[size_t(row)] = text;
     col.nulls[size_t(row)] = 0;
 }
 
 void ListData::setInteger(int row, int c, qint64 value) {
-    Column& col = cols_[size_t(c)];
+    Column& col = held(c);
     col.ints[size_t(row)] = value;
     col.nulls[size_t(row)] = 0;
 }
 
 void ListData::setReal(int row, int c, double value) {
-    Column& col = cols_[size_t(c)];
+    Column& col = held(c);
     col.reals[size_t(row)] = value;
     col.nulls[size_t(row)] = 0;
 }
@@ -154,11 +188,10 @@ void ListData::setValue(int row, int c, const QVariant& value) {
             if (value.typeId() == QMetaType::QString) {
                 bool ok = false;
                 const qint64 n = value.toString().trimmed().toLongLong(&ok);
-                return setInteger(row, c,
-                                  ok ? n
-                                     : qRound64(Money::tryParse(value.toString())
-                                                    .value_or(Money())
-                                                    .toDouble()));
+                return setInteger(
+                    row, c,
+                    ok ? n
+                       : qRound64(Money::tryParse(value.toString()).value_or(Money()).toDouble()));
             }
             if (value.typeId() == QMetaType::Double)
                 return setInteger(row, c, qRound64(value.toDouble()));

@@ -25,6 +25,12 @@ public:
     // Exact key, case counts; -1 when missing.
     int columnIndex(const QString& key) const;
 
+    // A column whose values were not read (a column the list does not show): it holds no
+    // storage, every value reads as Null, and the first value set gives it its storage. Its
+    // whole-column reads below are empty.
+    void setAbsent(int c);
+    bool isAbsent(int c) const { return cols_[size_t(c)].absent; }
+
     void reserve(int rows);
     // A new row, every value Null; returns its index.
     int appendRow(qint64 key = 0);
@@ -42,15 +48,24 @@ public:
     void setDate(int row, int c, const QDate& value);
     void setBoolean(int row, int c, bool value);
 
-    bool isNull(int row, int c) const { return cols_[size_t(c)].nulls[size_t(row)] != 0; }
+    bool isNull(int row, int c) const {
+        const Column& col = cols_[size_t(c)];
+        return col.absent || col.nulls[size_t(row)] != 0;
+    }
     // Typed: QString, qint64, double, Money, QDate, QDateTime or bool; a null QVariant for Null.
     QVariant value(int row, int c) const;
     QString displayText(int row, int c) const;
 
     // Raw typed reads; meaningful for the column's own type only.
-    const QString& textAt(int row, int c) const { return cols_[size_t(c)].texts[size_t(row)]; }
-    qint64 integerAt(int row, int c) const { return cols_[size_t(c)].ints[size_t(row)]; }
-    double realAt(int row, int c) const { return cols_[size_t(c)].reals[size_t(row)]; }
+    const QString& textAt(int row, int c) const;
+    qint64 integerAt(int row, int c) const {
+        const Column& col = cols_[size_t(c)];
+        return col.absent ? 0 : col.ints[size_t(row)];
+    }
+    double realAt(int row, int c) const {
+        const Column& col = cols_[size_t(c)];
+        return col.absent ? 0 : col.reals[size_t(row)];
+    }
     core::Money moneyAt(int row, int c) const { return core::Money::fromRaw(integerAt(row, c)); }
     // Whole columns, for sorting without a call per row.
     const std::vector<QString>& texts(int c) const { return cols_[size_t(c)].texts; }
@@ -68,8 +83,11 @@ private:
                                      // DateTime (ms since the epoch), Boolean
         std::vector<double> reals;   // Real
         std::vector<std::uint8_t> nulls;
+        bool absent = false;
     };
     static bool isTextual(ListColumnType type);
+    // The column's storage, made for every row when it was absent.
+    Column& held(int c);
 
     QList<ListColumn> columns_;
     std::vector<Column> cols_;

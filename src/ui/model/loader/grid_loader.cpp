@@ -218,9 +218,13 @@ ListColumn resolveListColumn(const ColumnEntry& entry, data::Db db) {
 GridQuery buildGridQuery(const GridLoadRequest& request) {
     GridQuery q;
     QStringList select;
-    for (const ColumnEntry& entry : request.columns) {
-        const QString e = entry.expression.trimmed();
-        select << (e.isEmpty() ? QStringLiteral("NULL") : e);
+    // A column selected as Null costs a value per row in every driver: it is not selected.
+    for (int c = 0; c < request.columns.size(); ++c) {
+        const QString e = request.columns[c].expression.trimmed();
+        if (e.isEmpty())
+            continue;
+        select << e;
+        q.selected.push_back(c);
     }
     select << (request.keyField.isEmpty() ? QStringLiteral("Enr") : request.keyField);
     for (const QString& extra : request.extraFields)
@@ -228,6 +232,7 @@ GridQuery buildGridQuery(const GridLoadRequest& request) {
             select << extra;
     q.sql =
         QStringLiteral("SELECT %1 FROM %2").arg(select.join(QStringLiteral(", ")), request.from);
+    q.binds << request.selectBinds;
 
     QStringList conditions;
     const SelectionFilter& f = request.filter;
@@ -329,24 +334,32 @@ GridLoadResult loadGridFromQuery(data::Connection& connection, const GridLoadReq
     try {
         data::Query q = connection.query(query.sql, query.binds);
         const int width = q.columnCount();
-        // Columns selected as NULL (not shown) stay null without being read: a wide list
-        // showing a few columns costs what those columns cost.
-        std::vector<int> read;
-        for (int c = 0; c < fields && c < width; ++c)
-            if (!request.columns[c].expression.trimmed().isEmpty())
-                read.push_back(c);
+        // The columns not selected (not shown) hold nothing: a wide list showing a few columns
+        // costs what those columns cost.
+        const std::vector<int>& read = query.selected;
+        const int keyAt = int(read.size());
+        std::vector<bool> isRead(size_t(fields), false);
+        for (int c : read) isRead[size_t(c)] = true;
+        for (int c = 0; c < fields; ++c)
+            if (!isRead[size_t(c)])
+                result.data.setAbsent(c);
         while (q.next()) {
             if (!withMacros) {
                 // Straight into the typed columns: no record object per row.
                 ListData& data = result.data;
-                const int row = data.appendRow(width > fields ? q.value(fields).toLongLong() : 0);
-                for (int c : read) data.setValue(row, c, typedFromStorage(columns[c], q.value(c)));
+                const int row = data.appendRow(width > keyAt ? q.value(keyAt).toLongLong() : 0);
+                for (int i = 0; i < keyAt; ++i)
+                    data.setValue(row, read[size_t(i)],
+                                  typedFromStorage(columns[read[size_t(i)]], q.value(i)));
                 continue;
             }
+            // The macros see every column in table order, then the key and the extra fields.
             QVariantList record;
-            record.reserve(width);
-            for (int i = 0; i < width; ++i)
-                record << (i < fields ? typedFromStorage(columns[i], q.value(i)) : q.value(i));
+            record.reserve(fields + width - keyAt);
+            for (int c = 0; c < fields; ++c) record << QVariant();
+            for (int i = 0; i < keyAt; ++i)
+                record[read[size_t(i)]] = typedFromStorage(columns[read[size_t(i)]], q.value(i));
+            for (int i = keyAt; i < width; ++i) record << q.value(i);
             records << QVariant(record);
         }
     } catch (const data::DbError& error) {

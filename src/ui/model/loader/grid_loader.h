@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "core/dates.h"
 #include "data/catalogue/table_def.h"
@@ -74,7 +75,10 @@ struct GridLoadRequest {
     QString keyField;          // the row key, "Enr" when empty; qualified where joins need it
     rules::SqlFragment where;  // the caller's conditions, without the word
     QStringList extraFields;   // selected after the key, for the row macros only
-    QString orderBy;           // without the words
+    // The values of the "?" in the selected expressions, in select order: only columns that are
+    // always selected may hold any, and a filter on such a column compares the records.
+    QVariantList selectBinds;
+    QString orderBy;  // without the words
     data::Db db = data::Db::Gestion;
     SelectionFilter filter;
     std::array<RowMacro, 3> macros;
@@ -89,6 +93,9 @@ struct GridQuery {
     QVariantList binds;
     // The selection filter compares after the macros, on the records, not in SQL.
     bool filterOnRecords = false;
+    // The entries selected, in select order; the others (empty expressions) are not selected
+    // and stay Null. The key and the extra fields follow them.
+    std::vector<int> selected;
 };
 
 // How a column of the table reads and shows.

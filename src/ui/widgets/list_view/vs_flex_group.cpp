@@ -149,6 +149,35 @@ void VsFlexGroup::setData(ListData data) {
 
 void VsFlexGroup::selectRowByKey(qint64 key) {
     list_.selectRowByKey(key);
+    revealCurrentRow();
+}
+
+void VsFlexGroup::appendBlankRow() {
+    ListData rows = list_.data();
+    const int blank = rows.appendRow(0);
+    setData(std::move(rows));
+    for (int r = 0; r < list_.displayRowCount(); ++r)
+        if (list_.dataRow(r) == blank) {
+            list_.setCurrentRow(r);
+            break;
+        }
+    revealCurrentRow();
+}
+
+void VsFlexGroup::removeBlankRows() {
+    const ListData& data = list_.data();
+    std::vector<int> kept;
+    for (int r = 0; r < data.rowCount(); ++r)
+        if (data.key(r) != 0)
+            kept.push_back(r);
+    if (int(kept.size()) == data.rowCount())
+        return;
+    ListData rows = data;
+    rows.keepRows(kept);
+    setData(std::move(rows));
+}
+
+void VsFlexGroup::revealCurrentRow() {
     ++syncing_;
     showCurrentRow();
     const int row = model_->tableRow(list_.currentRow());

@@ -89,6 +89,10 @@ public:
     void selectRowByKey(qint64 key);
     // Shows the list again after the host changed it directly.
     void refresh();
+    // The row of a record being created: an empty row, key 0, added to the list and made
+    // current; taken away again when the creation is given up.
+    void appendBlankRow();
+    void removeBlankRows();
 
     // ----- what the group bar and the header do; the mouse comes here too
     // A header dropped on the bar with its button's left edge at x: a new level placed among the
@@ -131,6 +135,8 @@ private:
     void sizeColumns();
     void sizeRows();
     void showCurrentRow();
+    // Shows the current row at the top of the grid and tells its listeners.
+    void revealCurrentRow();
     void reportCounts();
     // From the grid: the user moved the current line or the selection.
     void gridCurrentChanged(int tableRow);

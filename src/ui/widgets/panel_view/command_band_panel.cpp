@@ -27,6 +27,16 @@ void fillCommandBand(Panel& band) {
                 ->setChecked(true);
             item->addSubItem(ItemType::MenuOption, {}, QStringLiteral("Paysage"));
         }
+        // The delete of the selected list row, which the Delete key of the lists also sends;
+        // shown only by the lists that offer it.
+        if (command.key == QLatin1String("ID_Modifier")) {
+            PanelItem* remove =
+                band.add(ItemType::Button, kDeleteCommand, QStringLiteral(" Supprimer"));
+            remove->setTooltip(QStringLiteral("Supprimer (Suppr)"));
+            remove->setDescription(QStringLiteral("Pour supprimer l'enregistrement sélectionné"));
+            remove->setImage(QStringLiteral("Supprimer"));
+            remove->setVisible(false);
+        }
     }
     band.setRedraw(true);
 }

@@ -1,0 +1,254 @@
+#include "activities/ticketing/ticketing_rules.h"
+
+#include "activity/activity_context.h"
+#include "activity/sql_names.h"
+#include "data/connection.h"
+#include "rules/activity_registry/activity_registry.h"
+
+namespace qm::activities::ticketing {
+
+using activity::framework::CapInput;
+using activity::framework::Participant;
+using activity::framework::PriceDraft;
+using activity::framework::Registration;
+using activity::framework::TariffLine;
+using core::Money;
+
+namespace {
+
+const QString kCode = QStringLiteral("Billetterie");
+const QString kShow = QStringLiteral("SPECTACLES");
+
+QString col(const char* name) {
+    return QString::fromLatin1(name);
+}
+
+struct ClassTariff {
+    const char* label;
+    const char* price;
+    const char* participation;
+};
+
+ClassTariff classOf(const Participant& p) {
+    const bool child = p.type == u"E";
+    if (child)
+        return p.subscriber ? ClassTariff{"Tarif Enfant adhérent", "BILLETTERIE_enfant_ticket2",
+                                          "BILLETTERIE_enfant_participation2"}
+                            : ClassTariff{"Tarif Enfant non adhérent", "BILLETTERIE_enfant_ticket1",
+                                          "BILLETTERIE_enfant_participation1"};
+    return p.subscriber ? ClassTariff{"Tarif Adulte adhérent", "BILLETTERIE_adulte_ticket2",
+                                      "BILLETTERIE_adulte_participation2"}
+                        : ClassTariff{"Tarif Adulte non adhérent", "BILLETTERIE_adulte_ticket1",
+                                      "BILLETTERIE_adulte_participation1"};
+}
+
+// The code of the subscriptions, whose participants are the subscribers of the year.
+QString subscriptionCode() {
+    for (const rules::ActivityDescriptor& a : rules::activities())
+        if (a.productTables.contains(QStringLiteral("ABONNEMENTS")))
+            return a.code;
+    return {};
+}
+
+}  // namespace
+
+activity::framework::SheetDescriptor ticketingSheet() {
+    activity::framework::SheetDescriptor s;
+    s.code = kCode;
+    s.caption = kCode;
+    s.countCaption = QString::fromUtf8("Nombre de tickets déjà achetés");
+    s.product.table = QStringLiteral("BILLETTERIES");
+    s.product.column = QStringLiteral("ACTIVITE_id");
+    s.product.labelColumn = QStringLiteral("BILLETTERIE_etablissement");
+    s.product.caption = QStringLiteral("Centre culturel :");
+    s.product.columns = {col("BILLETTERIE_date_debut"),         col("BILLETTERIE_produit_compte"),
+                         col("BILLETTERIE_produit_intitule"),   col("BILLETTERIE_analytique"),
+                         col("BILLETTERIE_analytique2"),        col("BILLETTERIE_organisme_compte"),
+                         col("BILLETTERIE_organisme_intitule"), col("BILLETTERIE_vba")};
+    s.product.startColumn = QStringLiteral("BILLETTERIE_date_debut");
+    s.product.analyticColumn = QStringLiteral("BILLETTERIE_analytique2");
+    s.product.macroColumn = QStringLiteral("BILLETTERIE_vba");
+    s.product.requiredMessage = QStringLiteral("Le centre culturel est obligatoire");
+    s.hasFormula = true;
+    s.formula.table = kShow;
+    s.formula.column = QStringLiteral("ADULTE_formule1");
+    s.formula.labelColumn = QStringLiteral("BILLETTERIE_libelle");
+    s.formula.caption = QStringLiteral("Spectacle :");
+    s.formula.parentColumn = QStringLiteral("BILLETTERIE_id");
+    s.formula.columns = {col("BILLETTERIE_id"),
+                         col("BILLETTERIE_date"),
+                         col("BILLETTERIE_genre"),
+                         col("BILLETTERIE_unique_ticket"),
+                         col("BILLETTERIE_unique_participation"),
+                         col("BILLETTERIE_adulte_ticket1"),
+                         col("BILLETTERIE_adulte_participation1"),
+                         col("BILLETTERIE_adulte_ticket2"),
+                         col("BILLETTERIE_adulte_participation2"),
+                         col("BILLETTERIE_enfant_ticket1"),
+                         col("BILLETTERIE_enfant_participation1"),
+                         col("BILLETTERIE_enfant_ticket2"),
+                         col("BILLETTERIE_enfant_participation2"),
+                         col("BILLETTERIE_place_maxi"),
+                         col("BILLETTERIE_vba")};
+    s.formula.macroColumn = QStringLiteral("BILLETTERIE_vba");
+    s.formula.requiredMessage = QStringLiteral("Le spectacle est obligatoire");
+    s.listColumns = {
+        {QStringLiteral("Etablissement"), QStringLiteral("BILLETTERIES.BILLETTERIE_etablissement")},
+        {QStringLiteral("Date spectacle"), QStringLiteral("SPECTACLES.BILLETTERIE_date"), u'D'},
+        {QStringLiteral("Spectacle"), QStringLiteral("SPECTACLES.BILLETTERIE_libelle")},
+        {QString::fromUtf8("Variété"), QStringLiteral("SPECTACLES.BILLETTERIE_genre")},
+        {QStringLiteral("Places maxi"), QStringLiteral("SPECTACLES.BILLETTERIE_place_maxi"), u'N'},
+        {QStringLiteral("Affectation Analytique"),
+         QStringLiteral("BILLETTERIES.BILLETTERIE_analytique")},
+        {QStringLiteral("Compte"), QStringLiteral("BILLETTERIES.BILLETTERIE_produit_compte")},
+        {QString::fromUtf8("Intitulé"),
+         QStringLiteral("BILLETTERIES.BILLETTERIE_produit_intitule")},
+    };
+    s.mergeFields = {
+        {QStringLiteral("Etablissement"), QStringLiteral("BILLETTERIES.BILLETTERIE_etablissement")},
+        {QStringLiteral("Spectacle"), QStringLiteral("SPECTACLES.BILLETTERIE_libelle")},
+        {QStringLiteral("Date_spectacle"), QStringLiteral("SPECTACLES.BILLETTERIE_date")},
+        {QString::fromUtf8("Variété"), QStringLiteral("SPECTACLES.BILLETTERIE_genre")},
+    };
+    using Row = activity::framework::StatementRow;
+    s.statement.headlineDate = QStringLiteral("SPECTACLES.BILLETTERIE_date");
+    s.statement.headlineLabel = QStringLiteral("SPECTACLES.BILLETTERIE_libelle");
+    s.statement.rows = {
+        {QStringLiteral("Etablissement"), QStringLiteral("BILLETTERIES.BILLETTERIE_etablissement")},
+        {QStringLiteral("Spectacle"), QStringLiteral("SPECTACLES.BILLETTERIE_libelle")},
+        {QStringLiteral("Inscription"), QStringLiteral("ACTIVITES.ACTIVITE_inscription"),
+         Row::Kind::Date},
+        {QStringLiteral("Participation CE"), QString(), Row::Kind::CouncilRate},
+        {QStringLiteral("Adultes"), QStringLiteral("ACTIVITES.NOMBRE_adultes")},
+        {QStringLiteral("Enfants"), QStringLiteral("ACTIVITES.NOMBRE_enfants")},
+    };
+    s.statement.rateSwitch = QStringLiteral("BILLETTERIE_coef_ce");
+    s.statement.recapCodes = kCode + QStringLiteral(",Billetterie2");
+    s.statement.recapTitle = QString::fromUtf8("Récapitulatif de la Billetterie");
+    return s;
+}
+
+TicketingRules::TicketingRules(const rules::ActivityDescriptor& descriptor)
+    : SheetRules(descriptor, ticketingSheet()) {}
+
+PriceDraft TicketingRules::price(const CapInput& in) {
+    const Registration& r = in.registration;
+    PriceDraft d;
+    const Money single = r.formula.money(col("BILLETTERIE_unique_ticket"));
+    const QString showMacro = r.formula.text(col("BILLETTERIE_vba"));
+    for (const Participant& p : r.participants) {
+        if (!p.ticked)
+            continue;
+        const int count = p.tickets > 0 ? p.tickets : 1;
+        Money unit;
+        if (!single.isZero()) {
+            if (d.lines.isEmpty())
+                d.lines.append({QStringLiteral("Tarif unique"), 0, single});
+            d.lines[0].count = activity::framework::boundedCount(qint64(d.lines[0].count) + count);
+            unit = d.lines[0].unitPrice;
+            if (!showMacro.isEmpty()) {
+                if (const auto share =
+                        activity::framework::runProductMacro(in.macros, showMacro, r, single))
+                    d.share = *share;
+            } else {
+                d.share += r.formula.money(col("BILLETTERIE_unique_participation")) * count;
+            }
+        } else {
+            const ClassTariff c = classOf(p);
+            const QString label = QString::fromUtf8(c.label);
+            unit = r.formula.money(col(c.price));
+            d.share += r.formula.money(col(c.participation)) * count;
+            auto it = std::find_if(d.lines.begin(), d.lines.end(),
+                                   [&](const TariffLine& l) { return l.label == label; });
+            if (it == d.lines.end()) {
+                d.lines.append({label, 0, Money()});
+                it = d.lines.end() - 1;
+            }
+            it->count = activity::framework::boundedCount(qint64(it->count) + count);
+            if (it->unitPrice.isZero())
+                it->unitPrice = unit;
+        }
+        d.total += unit * count;
+    }
+    const QString productMacro = r.product.text(col("BILLETTERIE_vba"));
+    if (!productMacro.isEmpty())
+        if (const auto share =
+                activity::framework::runProductMacro(in.macros, productMacro, r, single))
+            d.share = *share;
+    return d;
+}
+
+void TicketingRules::householdTaken(activity::ActivityContext& ctx, Registration& r) {
+    // Persons named among the participants of the member's subscriptions of the season's year
+    // are subscribers. Without a year nothing can be compared: nobody is.
+    for (Participant& p : r.participants) p.subscriber = false;
+    bool yearOk = false;
+    const int year = r.season.year.toInt(&yearOk);
+    const QString code = subscriptionCode();
+    if (!yearOk || r.member.isEmpty() || code.isEmpty())
+        return;
+    const activity::SqlNames n(ctx.conn.dialect());
+    const QString a = QStringLiteral("ACTIVITES");
+    const QString p = QStringLiteral("ACTIVITES_participants");
+    data::Query q = ctx.conn.query(
+        QStringLiteral("SELECT %1, %2 FROM %3 INNER JOIN %4 ON %5 = %6 WHERE %7 AND %8 AND %9 = ?")
+            .arg(n.qcol(p, col("PARTICIPANT_nom")), n.qcol(p, col("PARTICIPANT_prenoms")),
+                 n.table(a), n.table(p), n.qcol(a, col("Enr")), n.qcol(p, col("PARTICIPANT_id")),
+                 ctx.conn.dialect().equalsNoCase(n.qcol(a, col("ACTIVITE_table"))),
+                 ctx.conn.dialect().equalsNoCase(n.qcol(a, col("ACTIVITE_matricule"))),
+                 n.qcol(a, col("ACTIVITE_annee"))),
+        {code, r.member, year});
+    QList<QPair<QString, QString>> names;
+    while (q.next()) names.append({q.value(0).toString(), q.value(1).toString()});
+    for (Participant& person : r.participants)
+        person.subscriber = names.contains({person.name, person.firstNames});
+}
+
+QString TicketingRules::seats(activity::ActivityContext& ctx, const Registration& r, bool saved) {
+    // Places count persons, whatever their state: every registration of the show takes its
+    // places, this one through the sheet.
+    qint64 adults = r.adults();
+    qint64 children = r.children();
+    if (r.product.isValid() && r.formula.isValid()) {
+        const activity::SqlNames n(ctx.conn.dialect());
+        const QString a = QStringLiteral("ACTIVITES");
+        QString sql =
+            QStringLiteral("SELECT SUM(%1), SUM(%2) FROM %3 WHERE %4 AND %5 = ? AND %6 = ?")
+                .arg(n.col(a, col("NOMBRE_adultes")), n.col(a, col("NOMBRE_enfants")), n.table(a),
+                     ctx.conn.dialect().equalsNoCase(n.col(a, col("ACTIVITE_table"))),
+                     n.col(a, col("ACTIVITE_id")), n.col(a, col("ADULTE_formule1")));
+        QVariantList binds{kCode, r.product.enr, r.formula.enr};
+        if (saved && r.enr != 0) {
+            sql += QStringLiteral(" AND %1 <> ?").arg(n.col(a, col("Enr")));
+            binds << r.enr;
+        }
+        data::Query q = ctx.conn.query(sql, binds);
+        if (q.next()) {
+            adults += q.value(0).toLongLong();
+            children += q.value(1).toLongLong();
+        }
+    }
+    QString split;
+    if (adults != 0)
+        split = QString::number(adults) + QLatin1Char('A');
+    if (children != 0)
+        split += (split.isEmpty() ? QString() : QStringLiteral(" et ")) +
+                 QString::number(children) + QLatin1Char('E');
+    QString line = QStringLiteral("%1 dont %2").arg(adults + children).arg(split);
+    const int maxi = r.formula.integer(col("BILLETTERIE_place_maxi"));
+    if (maxi != 0)
+        line += QStringLiteral(" ; places disponibles : %1").arg(maxi - adults - children);
+    return line;
+}
+
+void registerTicketing() {
+    static const bool done = [] {
+        activity::registerActivityRules(kCode, [](const rules::ActivityDescriptor& d) {
+            return std::make_unique<TicketingRules>(d);
+        });
+        return true;
+    }();
+    (void)done;
+}
+
+}  // namespace qm::activities::ticketing

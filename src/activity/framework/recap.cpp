@@ -1,0 +1,67 @@
+#include "activity/framework/recap.h"
+
+#include "activity/activity_context.h"
+
+namespace qm::activity::framework {
+
+using core::Money;
+
+namespace {
+
+QString withCeiling(const QString& figure, bool hasCeiling, const QString& ceiling) {
+    return hasCeiling ? figure + QLatin1Char('/') + ceiling : figure;
+}
+
+}  // namespace
+
+QList<RecapRow> buildRecap(const Registration& r, const QString& countCaption,
+                           std::optional<Money> balance) {
+    QList<RecapRow> rows;
+    if (r.memberName.isEmpty())
+        return rows;
+    rows.append({r.memberName, 0, false, 350, true, 8, true});
+    rows.append({QStringLiteral("Récapitulatif"), 0, true, 300, true});
+    if (!r.product.isValid())
+        return rows;
+    const SeasonFigures& s = r.season;
+    auto row = [&](const QString& text, int level, bool bold = false, int height = 240,
+                   int size = 8) {
+        rows.append({text, level, true, height, bold, size});
+    };
+    row(QString::fromUtf8("Année : %1 - Saison : %2").arg(s.year, s.season), 1);
+    row(countCaption + QStringLiteral(" :"), 2);
+    row(QStringLiteral("par Saison : ") + withCeiling(QString::number(s.usedCountSeason),
+                                                      s.countCeilingSeason != 0,
+                                                      QString::number(s.countCeilingSeason)),
+        3);
+    row(QString::fromUtf8("par Année : ") + withCeiling(QString::number(s.usedCountYear),
+                                                        s.countCeilingYear != 0,
+                                                        QString::number(s.countCeilingYear)),
+        3);
+    row(QString::fromUtf8("Participations déjà prises :"), 2);
+    row(QStringLiteral("par Saison : ") + withCeiling(currencyText(s.usedSeason + r.council),
+                                                      !s.moneyCeilingSeason.isZero(),
+                                                      currencyText(s.moneyCeilingSeason)),
+        3);
+    row(QString::fromUtf8("par Année : ") + withCeiling(currencyText(s.usedYear + r.council),
+                                                        !s.moneyCeilingYear.isZero(),
+                                                        currencyText(s.moneyCeilingYear)),
+        3);
+    row(QString::fromUtf8("Coût adhérent"), 2, true);
+    for (const TariffLine& l : r.lines) {
+        row(l.label, 3);
+        row(QStringLiteral("%1 x %2 = %3")
+                .arg(l.count)
+                .arg(currencyText(l.unitPrice), currencyText(l.amount())),
+            4);
+    }
+    row(QStringLiteral("Participation = ") + currencyText(-r.council), 3);
+    row(currencyText(r.family), 2, true, 480, 14);
+    if (balance) {
+        row(QString::fromUtf8("Reste à payer"), 2, true);
+        row(currencyText(*balance), 3, true, 480, 14);
+    }
+    return rows;
+}
+
+}  // namespace qm::activity::framework

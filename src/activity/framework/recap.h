@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "activity/framework/registration.h"
+
+namespace qm::activity::framework {
+
+// One row of the recapitulation beside the sheet: an outline of texts.
+struct RecapRow {
+    QString text;
+    int level = 0;
+    bool node = true;
+    int height = 240;  // twips
+    bool bold = false;
+    int pointSize = 8;
+    bool centred = false;
+
+    bool operator==(const RecapRow&) const = default;
+};
+
+// The recap of the registration: the member, the season with what the member already used of
+// its ceilings (this registration's share included in the money), the tariff lines, the share,
+// the family's cost and, once a schedule exists, the signed balance. `countCaption` names what
+// the counts count ("Nombre de tickets déjà achetés" on ticketing). Empty without a member; two
+// rows without a product.
+QList<RecapRow> buildRecap(const Registration& r, const QString& countCaption,
+                           std::optional<core::Money> balance);
+
+}  // namespace qm::activity::framework

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include "activity/framework/registration.h"
+#include "activity/framework/sheet_descriptor.h"
+
+namespace qm::ui {
+class Panel;
+class PanelItem;
+}  // namespace qm::ui
+
+namespace qm::activity {
+
+// The "Activité" panel of an activity sheet, made from the activity's descriptor: the
+// registration (date, state, accord date), the product and its formula with the seats line, the
+// member with the name and agency, and one row per participant (tick, type, name, birth, ticket
+// count, note). The other panels are the controller's own.
+void buildActivityPanel(ui::Panel& panel, const framework::SheetDescriptor& sheet);
+
+// Shows the registration on the panel: every value written by the program, the participant
+// rows rebuilt when their number changed.
+void showRegistration(ui::Panel& panel, const framework::SheetDescriptor& sheet,
+                      const framework::Registration& r, const QString& seats);
+
+// The participant row of an item key ("AD_check3" is row 2), -1 for an item of no row.
+int participantRow(const QString& key);
+
+}  // namespace qm::activity

@@ -1,0 +1,343 @@
+// Subscriptions on the shared sheet: an offer and its formula, the shows of the centre's
+// programme ticked at the formula's price, one subscriber, the caps, the checks and the save.
+#include "activities/subscriptions/subscription_rules.h"
+#include "activity_fixture.h"
+
+namespace qm::activities::test {
+namespace {
+
+using activity::framework::SheetController;
+using core::Money;
+
+class SubscriptionsTest : public ActivityDbTest {
+protected:
+    void SetUp() override {
+        ActivityDbTest::SetUp();
+        if (IsSkipped())
+            return;
+        subscriptions::registerSubscriptions();
+        offer = insert("ABONNEMENTS",
+                       {{"ABONNEMENT_etablissement", QString::fromUtf8("Théâtre du Parc")},
+                        {"ABONNEMENT_date_debut", QDate(2024, 1, 1)},
+                        {"ABONNEMENT_date_fin", QDate(2024, 12, 31)},
+                        {"ABONNEMENT_produit_compte", "706200"},
+                        {"ABONNEMENT_controle", 2}});
+        formula = insert("ABONNEMENTS_tarif", {{"ABONNEMENT_id", offer},
+                                               {"ABONNEMENT_ligne", 2},
+                                               {"ABONNEMENT_libelle", "Formule 2"},
+                                               {"ABONNEMENT_participation", "30"},
+                                               {"ABONNEMENT_adhesion", "20"}});
+        // The fixture's two shows in slot 2 (15 and 25), and a star show in slot 2 at 40.
+        db.conn().exec("UPDATE SPECTACLES SET BILLETTERIE_abonnement2 = ? WHERE Enr = ?",
+                       {QVariant::fromValue(Money::fromUnits(15)), singleShow});
+        db.conn().exec("UPDATE SPECTACLES SET BILLETTERIE_abonnement2 = ? WHERE Enr = ?",
+                       {QVariant::fromValue(Money::fromUnits(25)), classShow});
+        starShow = insert("SPECTACLES", {{"BILLETTERIE_id", theatre},
+                                         {"BILLETTERIE_libelle", "Phèdre"},
+                                         {"BILLETTERIE_date", QDate(2024, 6, 1)},
+                                         {"BILLETTERIE_etoile", true},
+                                         {"BILLETTERIE_abonnement2", "40"}});
+        seasonRow = insert("SAISONS", {{"SAISON_table", "Abonnement"},
+                                       {"SAISON_date_debut", QDate(2024, 1, 1)},
+                                       {"SAISON_date_fin", QDate(2024, 12, 31)},
+                                       {"SAISON_annee", 2024},
+                                       {"SAISON_saison", "A"}});
+        subscriptionRules = activity::framework::makeSheetRules("Abonnement");
+        ASSERT_TRUE(subscriptionRules);
+    }
+
+    // A new subscription of M001's spouse to the offer's formula with the first two shows ticked.
+    SheetController& subscription() {
+        sub = std::make_unique<SheetController>(*ctx, *subscriptionRules, &posting);
+        sub->newRegistration();
+        sub->setMember("M001");
+        sub->setTicked(1, true);
+        sub->setProduct(offer);
+        sub->setFormula(formula);
+        sub->setOptionTicked(0, true);
+        sub->setOptionTicked(1, true);
+        return *sub;
+    }
+
+    // An earlier accepted subscription of the member that received `share` in the 2024 season.
+    void earlierShare(qint64 units) {
+        insert("ACTIVITES", {{"ACTIVITE_table", "Abonnement"},
+                             {"ACTIVITE_matricule", "M001"},
+                             {"ACTIVITE_annee", 2024},
+                             {"ACTIVITE_saison", "A"},
+                             {"ACCORD_etat", 1},
+                             {"TOTAL_ce", QVariant::fromValue(Money::fromUnits(units))}});
+    }
+
+    std::unique_ptr<activity::framework::SheetRules> subscriptionRules;
+    std::unique_ptr<SheetController> sub;
+    qint64 offer = 0, formula = 0, starShow = 0, seasonRow = 0;
+};
+
+TEST_P(SubscriptionsTest, ShowsOfTheProgrammeWithinTheOfferAreOffered) {
+    if (IsSkipped())
+        return;
+    // A programme of the same centre that starts before the offer is never listed.
+    const qint64 older =
+        insert("BILLETTERIES", {{"BILLETTERIE_etablissement", QString::fromUtf8("Théâtre du Parc")},
+                                {"BILLETTERIE_date_debut", QDate(2023, 9, 1)}});
+    insert("SPECTACLES", {{"BILLETTERIE_id", older},
+                          {"BILLETTERIE_libelle", "Ancien"},
+                          {"BILLETTERIE_date", QDate(2024, 2, 1)}});
+    SheetController& s = subscription();
+    const auto& options = s.registration().options;
+    ASSERT_EQ(options.size(), 3);
+    EXPECT_EQ(options[0].caption, QStringLiteral("2024/04/12 - Le Cid"));
+    EXPECT_EQ(options[2].key, starShow);
+    EXPECT_TRUE(options[2].mark);
+    EXPECT_FALSE(options[0].mark);
+    // One subscriber: ticking another person unticks the first.
+    EXPECT_EQ(s.registration().ticked(), 1);
+    s.setTicked(2, true);
+    EXPECT_EQ(s.registration().ticked(), 1);
+    EXPECT_TRUE(s.registration().participants[2].ticked);
+}
+
+TEST_P(SubscriptionsTest, PricingAndCeilings) {
+    if (IsSkipped())
+        return;
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        qint64 total, share;
+        int lines;
+    };
+    const QList<Case> cases = {
+        {"card, formula share, two shows", [] {}, 60, 30, 3},
+        {"no card",
+         [&] { db.conn().exec("UPDATE ABONNEMENTS_tarif SET ABONNEMENT_adhesion = NULL"); }, 40, 30,
+         2},
+        {"season ceiling 100, 80 used",
+         [&] {
+             db.conn().exec("UPDATE SAISONS SET SAISON_participation_saison = ? WHERE Enr = ?",
+                            {QVariant::fromValue(Money::fromUnits(100)), seasonRow});
+             earlierShare(80);
+         },
+         60, 20, 3},
+        {"season ceiling 100, 120 used",
+         [&] {
+             db.conn().exec("UPDATE SAISONS SET SAISON_participation_saison = ? WHERE Enr = ?",
+                            {QVariant::fromValue(Money::fromUnits(100)), seasonRow});
+             earlierShare(120);
+         },
+         60, 0, 3},
+        {"zero ceilings never cap", [&] { earlierShare(500); }, 60, 30, 3},
+        {"zero share",
+         [&] { db.conn().exec("UPDATE ABONNEMENTS_tarif SET ABONNEMENT_participation = NULL"); },
+         60, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.conn().exec("DELETE FROM ACTIVITES");
+        db.conn().exec("UPDATE SAISONS SET SAISON_participation_saison = NULL");
+        db.conn().exec(
+            "UPDATE ABONNEMENTS_tarif SET ABONNEMENT_adhesion = ?, "
+            "ABONNEMENT_participation = ?",
+            {QVariant::fromValue(Money::fromUnits(20)), QVariant::fromValue(Money::fromUnits(30))});
+        c.setUp();
+        SheetController& s = subscription();
+        EXPECT_EQ(s.registration().total, Money::fromUnits(c.total));
+        EXPECT_EQ(s.registration().council, Money::fromUnits(c.share));
+        EXPECT_EQ(s.registration().family, Money::fromUnits(c.total - c.share));
+        EXPECT_EQ(s.registration().lines.size(), c.lines);
+    }
+    // A show deleted after the list was made is not priced, even ticked.
+    SheetController& s = subscription();
+    db.conn().exec("DELETE FROM SPECTACLES WHERE Enr = ?", {classShow});
+    s.refresh();
+    EXPECT_EQ(s.registration().total, Money::fromUnits(35));
+    EXPECT_EQ(s.registration().lines.size(), 2);
+}
+
+TEST_P(SubscriptionsTest, OfferMacroSetsTheShareAndMayRewriteTheLines) {
+    if (IsSkipped())
+        return;
+    db.conn().exec("UPDATE ABONNEMENTS SET ABONNEMENT_vba = 'Remise'");
+    QVariantList seen;
+    services.macros.on("Fonctions", "Remise", [&](QVariantList& args) {
+        seen = args;
+        // One line less, a new total and a share of 45.
+        for (int i = 1; i <= 4; ++i) {
+            QVariantList a = args[i].toList();
+            a.removeLast();
+            args[i] = a;
+        }
+        args[5] = 35.0;
+        args[6] = 45.0;
+        return core::MacroResult{true, {}, {}};
+    });
+    SheetController& s = subscription();
+    ASSERT_EQ(seen.size(), 7);
+    EXPECT_EQ(seen[0].toString(), QStringLiteral("Formule 2"));
+    const QVariantList keys = seen[1].toList();
+    ASSERT_EQ(keys.size(), 4);
+    EXPECT_EQ(keys[1].toLongLong(), 0);  // the card
+    EXPECT_EQ(keys[2].toLongLong(), singleShow);
+    EXPECT_EQ(keys[3].toLongLong(), classShow);
+    EXPECT_EQ(s.registration().lines.size(), 2);
+    EXPECT_EQ(s.registration().lines[1].key, singleShow);
+    EXPECT_EQ(s.registration().total, Money::fromUnits(35));
+    EXPECT_EQ(s.registration().council, Money::fromUnits(45));
+
+    struct Case {
+        const char* name;
+        core::FakeMacroRunner::Handler handler;
+    };
+    for (const Case& c : {Case{"failing",
+                               [](QVariantList&) {
+                                   return core::MacroResult{false, {}, "erreur"};
+                               }},
+                          Case{"unequal arrays", [](QVariantList& args) {
+                                   args[2] = QVariantList{QVariant()};
+                                   args[6] = 50.0;
+                                   return core::MacroResult{true, {}, {}};
+                               }}}) {
+        SCOPED_TRACE(c.name);
+        services.macros.on("Fonctions", "Remise", c.handler);
+        SheetController& f = subscription();
+        EXPECT_EQ(f.registration().council, Money());
+        EXPECT_EQ(f.registration().total, Money::fromUnits(60));
+        EXPECT_EQ(f.registration().lines.size(), 3);
+    }
+    ASSERT_FALSE(services.status.statusMessages().empty());
+    EXPECT_TRUE(services.status.statusMessages().back().contains("Remise"));
+}
+
+TEST_P(SubscriptionsTest, FormulaWithoutPriceSlotKeepsThePreviousFigures) {
+    if (IsSkipped())
+        return;
+    SheetController& s = subscription();
+    ASSERT_EQ(s.registration().total, Money::fromUnits(60));
+    const qint64 sixth = insert("ABONNEMENTS_tarif", {{"ABONNEMENT_id", offer},
+                                                      {"ABONNEMENT_ligne", 6},
+                                                      {"ABONNEMENT_libelle", "Formule 6"},
+                                                      {"ABONNEMENT_participation", "99"}});
+    s.setFormula(sixth);
+    EXPECT_EQ(s.registration().total, Money::fromUnits(60));
+    EXPECT_EQ(s.registration().council, Money::fromUnits(30));
+}
+
+TEST_P(SubscriptionsTest, Checks) {
+    if (IsSkipped())
+        return;
+    struct Case {
+        const char* name;
+        const char* update;
+        std::function<void(SheetController&)> edit;
+        const char* message;
+        const char* key;
+    };
+    const QList<Case> cases = {
+        {"no subscriber", "", [](SheetController& s) { s.setTicked(1, false); },
+         "Vous devez sélectionner au moins un participant", "PARTICIPANTS"},
+        {"minimum",
+         "UPDATE ABONNEMENTS_tarif SET ABONNEMENT_minimum = 3",
+         {},
+         "Le nombre minimum de spectacles est 3 !",
+         "ABONNEMENT_minimum"},
+        {"maximum",
+         "UPDATE ABONNEMENTS_tarif SET ABONNEMENT_maximum = 1",
+         {},
+         "Le nombre maximum de spectacles est 1 !",
+         "ABONNEMENT_maximum"},
+        {"no star rule", "UPDATE ABONNEMENTS SET ABONNEMENT_controle = 0",
+         [&](SheetController&) {
+             db.conn().exec("UPDATE ABONNEMENTS_tarif SET ABONNEMENT_nombre = 1");
+         },
+         "", ""},
+        {"stars at least", "UPDATE ABONNEMENTS SET ABONNEMENT_controle = 1",
+         [&](SheetController&) {
+             db.conn().exec("UPDATE ABONNEMENTS_tarif SET ABONNEMENT_nombre = 1");
+         },
+         "Le nombre minimum d'étoiles est 1 !", "ABONNEMENT_controle"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.conn().exec(
+            "UPDATE ABONNEMENTS_tarif SET ABONNEMENT_minimum = 0, ABONNEMENT_maximum "
+            "= 0, ABONNEMENT_nombre = 0");
+        db.conn().exec("UPDATE ABONNEMENTS SET ABONNEMENT_controle = 2");
+        if (*c.update)
+            db.conn().exec(c.update);
+        SheetController& s = subscription();
+        if (c.edit)
+            c.edit(s);
+        s.refresh();
+        const auto failure = s.check(1);
+        if (!*c.message) {
+            EXPECT_FALSE(failure) << qPrintable(failure->message);
+            continue;
+        }
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->message, QString::fromUtf8(c.message));
+        EXPECT_EQ(failure->focusKey, QString::fromLatin1(c.key));
+    }
+    // Two star shows where one at most is allowed.
+    db.conn().exec("UPDATE ABONNEMENTS_tarif SET ABONNEMENT_nombre = 1");
+    db.conn().exec("UPDATE ABONNEMENTS SET ABONNEMENT_controle = 2");
+    db.conn().exec("UPDATE SPECTACLES SET BILLETTERIE_etoile = ?", {true});
+    SheetController& s = subscription();
+    ASSERT_TRUE(s.check(1));
+    EXPECT_EQ(s.check(1)->message, QString::fromUtf8("Le nombre maximum d'étoiles est 1 !"));
+}
+
+TEST_P(SubscriptionsTest, SaveReloadAndPosting) {
+    if (IsSkipped())
+        return;
+    ctx->settings.withoutAccounting = false;
+    SheetController& s = subscription();
+    s.setRegistrationDate(QDate(2024, 3, 10));
+    posting.refuse = true;
+    EXPECT_FALSE(s.save().saved);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ACTIVITES").toInt(), 0);
+    posting.refuse = false;
+    const auto saved = s.save();
+    ASSERT_TRUE(saved.saved) << qPrintable(saved.message);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ACTIVITES").toInt(), 1);
+    ASSERT_EQ(posting.calls.size(), 2);
+    EXPECT_EQ(posting.calls.last().label,
+              QString::fromUtf8("Paul DURAND - Abonnement Théâtre du Parc"));
+
+    auto column = [&](const char* c) {
+        return scalar(QStringLiteral("SELECT %1 FROM ACTIVITES WHERE Enr = ?").arg(c), {saved.enr});
+    };
+    EXPECT_EQ(column("ACCORD_etat").toInt(), 1);
+    EXPECT_EQ(column("ACCORD_date").toDate(), QDate(2024, 3, 10));
+    EXPECT_EQ(column("ACTIVITE_participant").toString(), QStringLiteral("Marie DURAND"));
+    EXPECT_EQ(column("ACTIVITE_participantTable").toString(), QStringLiteral("CONJOINTS"));
+    EXPECT_EQ(column("ADULTE_formule1").toLongLong(), formula);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ACTIVITES_details WHERE DETAIL_id = ? AND "
+                     "DETAIL_enr = ?",
+                     {saved.enr, classShow})
+                  .toInt(),
+              1);
+
+    // Reloaded: the same shows ticked by key, the spouse by register key after a rename.
+    db.conn().exec("UPDATE CONJOINTS SET CONJOINT_prenoms = 'Marie-Anne'");
+    ASSERT_TRUE(s.open(saved.enr, activity::kModify));
+    const auto& r = s.registration();
+    ASSERT_EQ(r.options.size(), 3);
+    EXPECT_TRUE(r.options[0].ticked);
+    EXPECT_TRUE(r.options[1].ticked);
+    EXPECT_FALSE(r.options[2].ticked);
+    EXPECT_EQ(r.ticked(), 1);
+    EXPECT_TRUE(r.participants[1].ticked);
+    EXPECT_EQ(r.total, Money::fromUnits(60));
+    s.setOptionTicked(2, true);
+    const auto again = s.save();
+    ASSERT_TRUE(again.saved) << qPrintable(again.message);
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) FROM ACTIVITES_details WHERE DETAIL_id = ?", {saved.enr}).toInt(),
+        4);
+    EXPECT_EQ(column("TOTAL_total").toLongLong(), Money::fromUnits(100).raw());
+}
+
+QM_ON_EVERY_ENGINE(SubscriptionsTest);
+
+}  // namespace
+}  // namespace qm::activities::test

@@ -1,0 +1,216 @@
+// The ticketing sheet on screen: a new registration typed as the user does it, the member handed
+// back by the register, the establishment and the show chosen, the price shown, the save.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "activities/activity_fixture.h"
+#include "activity/member_pick_handback.h"
+#include "activity/windows/activity_sheet_form.h"
+#include "ui/model/commands/command_band.h"
+#include "ui/model/list/member_pick.h"
+#include "ui/widgets/form_frame.h"
+#include "ui/widgets/list_view/vs_flex_group.h"
+#include "ui/widgets/panel_view/entry_list_popup.h"
+#include "ui/widgets/panel_view/panel_view.h"
+
+using namespace qm;
+using activity::ActivitySheetForm;
+using core::MsgAnswer;
+
+namespace {
+
+QString screenshotPath(const QString& name) {
+    QDir dir(QString::fromStdString(::testing::TempDir()));
+    dir.mkpath(QStringLiteral("quilmera-ui"));
+    return dir.filePath(QStringLiteral("quilmera-ui/") + name);
+}
+
+void settle() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+// The register's way back to the sheet, as the shell gives it.
+struct Shell : activity::PickShell {
+    struct Sheet : activity::PickSheet {
+        explicit Sheet(ActivitySheetForm& f) : form(f) {}
+        ui::SheetBase& sheet() override { return form.sheet(); }
+        ui::Panel& recordPanel() override { return form.activityPanel(); }
+        ActivitySheetForm& form;
+    };
+    explicit Shell(ActivitySheetForm& form) : sheet(form) {}
+    activity::PickSheet* openSheet(const QString& name) override {
+        return name == sheet.form.formName() ? &sheet : nullptr;
+    }
+    void selectNavigatorItem(int id) override { selected = id; }
+    int selectedNavigatorId() const override { return selected; }
+    void focusNavigator() override {}
+    void focusSheet(activity::PickSheet&) override {}
+    Sheet sheet;
+    int selected = 0;
+};
+
+class TicketingWindow : public activities::test::ActivityDbTest {
+protected:
+    void SetUp() override {
+        ActivityDbTest::SetUp();
+        if (IsSkipped())
+            return;
+        rules = activity::framework::makeSheetRules(QStringLiteral("Billetterie"));
+        activity::WindowSession session;
+        session.band = &band;
+        form = std::make_unique<ActivitySheetForm>(
+            *ctx, *rules, session, [this](const QString& label) { asked << label; }, &posting);
+        form->resize(1280, 860);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        settle();
+    }
+    void TearDown() override {
+        form.reset();
+        ActivityDbTest::TearDown();
+    }
+
+    ui::PanelView* view() const { return form->pageView(1); }
+    ui::PanelItem* item(const char* key) const { return &form->activityPanel().require(key); }
+    // Makes the item current, as the arrow keys do, and presses a key on it.
+    void press(const char* key, int qtKey) {
+        view()->setCurrentIndex(view()->indexOf(item(key)));
+        QTest::keyClick(view(), Qt::Key(qtKey));
+        settle();
+    }
+    // Opens the item's list with F4 and clicks the entry of that caption.
+    void choose(const char* key, const QString& caption) {
+        press(key, Qt::Key_F4);
+        auto* popup = qobject_cast<ui::EntryListPopup*>(view()->dropDownWindow());
+        ASSERT_NE(popup, nullptr) << key;
+        QListWidget* list = popup->list();
+        const QList<QListWidgetItem*> found = list->findItems(caption, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << qPrintable(caption);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(found.first()).center());
+        settle();
+    }
+    static QString money(int euros) {
+        return activity::currencyText(core::Money::fromUnits(euros));
+    }
+    // Every line of the recap, depth first.
+    QStringList recapLines() const {
+        QStringList lines;
+        std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* i) {
+            lines << i->text(0);
+            for (int c = 0; c < i->childCount(); ++c) walk(i->child(c));
+        };
+        for (int t = 0; t < form->recap()->topLevelItemCount(); ++t)
+            walk(form->recap()->topLevelItem(t));
+        return lines;
+    }
+    QString cost(const char* key) const {
+        return form->controller().costsPanel().text(QString::fromLatin1(key));
+    }
+
+    ui::CommandBand band;
+    QStringList asked;
+    std::unique_ptr<ActivitySheetForm> form;
+};
+
+TEST_P(TicketingWindow, NewRegistrationPickedPricedAndSaved) {
+    EXPECT_EQ(form->frame()->mainTabs()->currentIndex(), 0) << "opens on the list";
+    EXPECT_EQ(form->list()->list().recordCount(), 0);
+
+    form->sheet().onMenuAction("ID_Nouveau");
+    settle();
+    EXPECT_EQ(form->frame()->mainTabs()->currentIndex(), 1);
+    EXPECT_EQ(item("ACTIVITE_inscription")->text(), "15/03/2024");
+
+    // The member number is not typed: its button asks the register, which hands it back.
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {},
+                      view()->buttonRect(item("ACTIVITE_matricule")).center());
+    settle();
+    ASSERT_EQ(asked, QStringList({"Billetterie"}));
+    const ui::AskingSheet* asking = ui::findAskingSheet(asked.first());
+    ASSERT_NE(asking, nullptr);
+    Shell shell(*form);
+    ASSERT_TRUE(activity::completeMemberPick(*ctx, shell, *asking, {"M001", "Paul", "DURAND"}));
+    settle();
+    EXPECT_EQ(item("ACTIVITE_matricule")->text(), "M001");
+    EXPECT_EQ(form->controller().registration().participants.size(), 4) << "the household";
+
+    choose("ACTIVITE_id", QString::fromUtf8("Théâtre du Parc"));
+    choose("ADULTE_formule1", "Casse-Noisette");
+    EXPECT_EQ(form->controller().registration().formula.enr, classShow);
+
+    // The member and one child go: adult 30 (share 10), child 15 (share 5).
+    press("AD_check1", Qt::Key_Space);
+    press("AD_check3", Qt::Key_Space);
+    EXPECT_EQ(cost("TOTAL_total"), money(45));
+    EXPECT_EQ(cost("TOTAL_ce"), money(15));
+    EXPECT_EQ(cost("TOTAL_famille"), money(30));
+    EXPECT_EQ(item("PARTICIPANTS")->caption(), "1 adulte et 1 enfant");
+    const QStringList recap = recapLines();
+    EXPECT_TRUE(recap.filter("DURAND").size() > 0) << qPrintable(recap.join('|'));
+    EXPECT_TRUE(recap.filter(money(15)).size() > 0) << qPrintable(recap.join('|'));
+
+    // Two tickets for the child, typed into its count.
+    press("AD_nombre3", Qt::Key_F2);
+    QWidget* editor = view()->activeEditor();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "2");
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(cost("TOTAL_total"), money(60));
+    ASSERT_TRUE(form->grab().save(screenshotPath("ticketing_sheet.png")));
+
+    form->sheet().onMenuAction("ID_Enregistrer");
+    settle();
+    EXPECT_EQ(form->frame()->mainTabs()->currentIndex(), 0) << "a save goes back to the list";
+    ASSERT_EQ(form->list()->list().recordCount(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ACTIVITES").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ACTIVITES_participants").toInt(), 2);
+    ASSERT_TRUE(form->grab().save(screenshotPath("ticketing_list.png")));
+
+    // Opened again, it shows what was saved.
+    form->list()->selectRowByKey(form->list()->list().rowKey(0));
+    form->sheet().onMenuAction("ID_Modifier");
+    settle();
+    EXPECT_EQ(item("ADULTE_formule1")->text(), "Casse-Noisette");
+    EXPECT_TRUE(item("AD_check3")->isChecked());
+    EXPECT_EQ(item("AD_nombre3")->text(), "2");
+    EXPECT_EQ(cost("TOTAL_total"), money(60));
+    form->sheet().onMenuAction("ID_Annuler");
+    settle();
+    EXPECT_EQ(services.message.count(), 0) << "an unchanged sheet asks nothing";
+    EXPECT_EQ(form->frame()->mainTabs()->currentIndex(), 0);
+}
+
+TEST_P(TicketingWindow, MovingForwardChecksThePageAndViewingChangesNothing) {
+    form->sheet().onMenuAction("ID_Nouveau");
+    settle();
+    services.message.answer(MsgAnswer::Ok);
+    form->sheet().onMenuAction("ID_Suivant");
+    settle();
+    EXPECT_EQ(form->sheet().page(), 1) << "no member: the sheet stays on its first page";
+    EXPECT_EQ(services.message.lastText(), "Le matricule est obligatoire");
+
+    // A modified sheet asks before it is left; No drops the edit.
+    Shell shell(*form);
+    ASSERT_TRUE(activity::completeMemberPick(*ctx, shell, *ui::findAskingSheet("Billetterie"),
+                                             {"M001", "Paul", "DURAND"}));
+    services.message.answer(MsgAnswer::No);
+    form->sheet().onMenuAction("ID_Annuler");
+    settle();
+    EXPECT_EQ(services.message.lastText(),
+              QString::fromUtf8("Voulez-vous enregistrer les modifications apportées ?"));
+    EXPECT_EQ(form->frame()->mainTabs()->currentIndex(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ACTIVITES").toInt(), 0);
+}
+
+QM_ON_EVERY_ENGINE(TicketingWindow);
+
+}  // namespace
