@@ -45,6 +45,14 @@ double peakMegabytes() {
     return 0;
 }
 
+// Starts the peak count again from the memory now in use (the ledger's generation is not the
+// report's).
+void resetPeak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
 accounting::reports::GeneralLedgerRequest allAccounts() {
     accounting::reports::GeneralLedgerRequest r;
     r.kind = accounting::reports::AccountKind::None;  // every account, the hot one included
@@ -53,6 +61,7 @@ accounting::reports::GeneralLedgerRequest allAccounts() {
 
 void BM_GeneralLedgerPdf(benchmark::State& state) {
     for (auto _ : state) {
+        resetPeak();
         QElapsedTimer timer;
         timer.start();
         const output::ReportDocument report =
@@ -73,6 +82,7 @@ BENCHMARK(BM_GeneralLedgerPdf)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_GeneralLedgerXlsx(benchmark::State& state) {
     for (auto _ : state) {
+        resetPeak();
         const QString path = gDir + QStringLiteral("/grand-livre.xlsx");
         const qint64 rows = accounting::reports::exportGeneralLedger(*gConn, gContext->folder(),
                                                                      allAccounts(), path);

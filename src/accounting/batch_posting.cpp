@@ -28,10 +28,10 @@ QString cutGestion(const QString& text, const QString& table, const QString& col
 // What a run writes on the registration it pays or collects.
 struct Marks {
     QDate date;
-    QString state;   // COMMANDE_etat; empty: left as it is
-    QString talon1;  // ADULTE_talon1 when not empty
-    bool withAmount = false;
-    Money amount;    // ADULTE_ticket2
+    QString state;         // COMMANDE_etat; empty: left as it is
+    QString talon1;        // ADULTE_talon1 when not empty
+    QString amountColumn;  // the column that receives `amount`; empty: none
+    Money amount;
     QString talon2;  // ADULTE_talon2 when not empty
 };
 
@@ -47,8 +47,12 @@ void mark(Ledger& l, qint64 enr, const Marks& m) {
         set("COMMANDE_etat", m.state.toInt());
     if (!m.talon1.isEmpty())
         set("ADULTE_talon1", cutGestion(m.talon1, kActivites, QStringLiteral("ADULTE_talon1")));
-    if (m.withAmount)
-        set("ADULTE_ticket2", QVariant::fromValue(m.amount));
+    if (!m.amountColumn.isEmpty()) {
+        if (!gestion(kActivites).hasColumn(m.amountColumn))
+            throw PostingRefused(QStringLiteral("La colonne %1 n'existe pas.").arg(m.amountColumn));
+        sets << n.col(kActivites, m.amountColumn) + QStringLiteral(" = ?");
+        binds << QVariant::fromValue(m.amount);
+    }
     if (!m.talon2.isEmpty())
         set("ADULTE_talon2", cutGestion(m.talon2, kActivites, QStringLiteral("ADULTE_talon2")));
     binds << enr;
@@ -266,7 +270,7 @@ bool PaymentBatch::add(const Registration& r) {
     const bool debit = s_.kind != Kind::DirectDebit;
     QString label = r.label;
     if (s_.kind == Kind::LoanTransfer)
-        label = (s_.loans ? QStringLiteral("Virement ") : QStringLiteral("Rbst ")) + r.label;
+        label = s_.transfer.linePrefix + r.label;
     auto line = [&](const QString& account, Money amount, const QString& analytic) {
         if (account.isEmpty())
             throw PostingRefused(QString());
@@ -314,13 +318,13 @@ bool PaymentBatch::add(const Registration& r) {
             break;
         case Kind::DirectDebit:
             m.state = s_.keepOrderState ? QString() : QStringLiteral("7");
-            m.withAmount = true;
+            m.amountColumn = QStringLiteral("ADULTE_ticket2");
             m.amount = r.amount;
             m.talon2 = s_.batchLabel;
             break;
         case Kind::LoanTransfer:
             m.state = QStringLiteral("2");
-            m.withAmount = true;
+            m.amountColumn = s_.transfer.amountColumn;
             m.amount = r.amount;
             m.talon2 = s_.batchLabel;
             break;
@@ -375,11 +379,11 @@ bool PaymentBatch::add(const Registration& r) {
                  r.enr, s_.date, s_.bank, r.member, QStringLiteral("Virement"), label, r.amount,
                  s_.reference);
     } else {
-        if (!s_.loans)
+        if (s_.transfer.paymentLine)
             addPaymentLine(l_, r.enr, NextLineType(l_, r.enr, true), s_.date, s_.bank, r.amount,
                            s_.reference, entry);
-        cashLine(l_, s_.loans ? QStringLiteral("Virement") : QStringLiteral("Rembt"), r.enr,
-                 s_.date, s_.bank, r.member, QStringLiteral("Virement"), label, -r.amount,
+        cashLine(l_, s_.transfer.tillLabel, r.enr, s_.date, s_.bank, r.member,
+                 QStringLiteral("Virement"), label, s_.transfer.tillSign < 0 ? -r.amount : r.amount,
                  s_.reference);
     }
     ++posted_;

@@ -10,6 +10,7 @@
 #include "accounting/ledger_accounts.h"
 #include "accounting/posting_years.h"
 #include "core/money.h"
+#include "rules/activity_registry/activity_descriptor.h"
 
 namespace qm::accounting {
 
@@ -40,7 +41,8 @@ public:
         QString reference;   // the batch reference: the piece of every line
         QString batchLabel;  // the batch's own label
         QString bankLabel;   // the label of the bank's line
-        bool loans = false;  // LoanTransfer of loans ("PRETS"), not of day camps or refunds
+        // LoanTransfer: the line prefix, till line and marks of the activity paid.
+        rules::TransferPosting transfer;
         bool keepOrderState = false;  // DirectDebit: the edition that leaves COMMANDE_etat alone
     };
     struct Registration {

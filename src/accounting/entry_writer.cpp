@@ -4,6 +4,8 @@
 #include <QMap>
 #include <QSet>
 
+#include "accounting/processing/entry_numbering.h"
+#include "data/batch_writer.h"
 #include "data/catalogue/catalogue.h"
 #include "data/db_error.h"
 
@@ -24,7 +26,7 @@ QDate monthStart(const QDate& d) {
     return QDate(d.year(), d.month(), 1);
 }
 
-// The numbering of one journal in one month of one year.
+// The numbering of one journal in one month of one year (its first day).
 struct NumberingKey {
     QString year;
     QString journal;
@@ -35,10 +37,10 @@ struct NumberingKey {
 };
 
 // A lock key on the server for a numbering key: a stable 64-bit hash (FNV-1a).
-qint64 lockKey(const NumberingKey& k) {
+qint64 lockKey(const JournalMonthKey& k) {
     const QByteArray text =
         (QStringLiteral("ECRITURE_ligne|") + k.year + QLatin1Char('|') + k.journal +
-         QLatin1Char('|') + k.month.toString(QStringLiteral("yyyyMM")))
+         QLatin1Char('|') + monthStart(k.month).toString(QStringLiteral("yyyyMM")))
             .toUtf8();
     quint64 h = 1469598103934665603ULL;
     for (const char c : text) {
@@ -129,27 +131,10 @@ void EntryWriter::write() {
     QMap<NumberingKey, qint64> last;
     for (int i = written_; i < entries_.size(); ++i)
         last.insert({entries_[i].year, entries_[i].journal, monthStart(entries_[i].date)}, 0);
-    if (l_.conn.engine() == data::Engine::PostgreSQL) {
-        QList<qint64> keys;
-        for (const NumberingKey& k : last.keys()) keys << lockKey(k);
-        std::sort(keys.begin(), keys.end());
-        QStringList rows;
-        QVariantList binds{QStringLiteral("%1ms").arg(std::max(1, l_.conn.busyTimeoutMs()))};
-        for (qint64 k : keys) {
-            rows << QStringLiteral("(?::bigint)");
-            binds << k;
-        }
-        try {
-            l_.sql.exec(QStringLiteral("SELECT set_config('lock_timeout', ?, true), "
-                                       "pg_advisory_xact_lock(k) FROM (VALUES %1) AS v(k)")
-                            .arg(rows.join(u',')),
-                        binds);
-        } catch (const data::DbError& e) {
-            throw data::DbError(QStringLiteral("Un autre poste passe des écritures dans le même "
-                                               "journal : elles n'ont pas pu être numérotées à "
-                                               "temps. Réessayez dans un instant."),
-                                e.detail());
-        }
+    {
+        QList<JournalMonthKey> months;
+        for (const NumberingKey& k : last.keys()) months.append({k.year, k.journal, k.month});
+        lockJournalMonths(l_.sql, months);
     }
     {
         QStringList parts;
@@ -241,18 +226,40 @@ void EntryWriter::write() {
 }
 
 qint64 takeEntryNumbers(Ledger& ledger, const QString& year, int count) {
-    const activity::SqlNames n = ledger.names();
-    const QString counter =
-        n.col(kDossiers, QStringLiteral("DOSSIER_numero_ecriture"), data::Db::Compta);
-    const QVariant raised = ledger.sql.scalar(
-        QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + ? WHERE %3 = ? AND %4 RETURNING %2")
-            .arg(n.table(kDossiers, data::Db::Compta), counter,
-                 n.col(kDossiers, QStringLiteral("DOSSIER_exercice"), data::Db::Compta),
-                 openYear(n)),
-        {count, year});
-    if (!raised.isValid() || raised.isNull())
+    try {
+        return processing::EntryNumbering(ledger).take(
+            year, count, processing::EntryNumbering::Years::ReceivingPostings);
+    } catch (const processing::Refused&) {
         throw PostingRefused(closedYear());
-    return raised.toLongLong() - count + 1;
+    }
+}
+
+void lockJournalMonths(data::PreparedStatements& sql, const QList<JournalMonthKey>& months) {
+    data::Connection& conn = sql.connection();
+    if (months.isEmpty() || conn.engine() != data::Engine::PostgreSQL)
+        return;
+    QList<qint64> keys;
+    for (const JournalMonthKey& k : months) keys << lockKey(k);
+    // One order for every writer, so that two of them never wait for each other.
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    QStringList rows;
+    QVariantList binds{QStringLiteral("%1ms").arg(std::max(1, conn.busyTimeoutMs()))};
+    for (qint64 k : keys) {
+        rows << QStringLiteral("(?::bigint)");
+        binds << k;
+    }
+    try {
+        sql.exec(QStringLiteral("SELECT set_config('lock_timeout', ?, true), "
+                                "pg_advisory_xact_lock(k) FROM (VALUES %1) AS v(k)")
+                     .arg(rows.join(u',')),
+                 binds);
+    } catch (const data::DbError& e) {
+        throw data::DbError(QStringLiteral("Un autre poste passe des écritures dans le même "
+                                           "journal : elles n'ont pas pu être numérotées à "
+                                           "temps. Réessayez dans un instant."),
+                            e.detail());
+    }
 }
 
 qint64 LastJournalLine(Ledger& ledger, const QString& journal, const QDate& date,

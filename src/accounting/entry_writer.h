@@ -8,6 +8,10 @@
 #include "activity/framework/posting.h"
 #include "core/money.h"
 
+namespace qm::data {
+class PreparedStatements;
+}
+
 namespace qm::accounting {
 
 // A posting refused with the message the user is shown (empty: the caller's own message).
@@ -70,10 +74,25 @@ private:
     int written_ = 0;
 };
 
-// The next entry numbers of a year (ECRITURE_numero): `count` numbers, the first returned. The
-// year's counter on DOSSIERS rises inside the caller's transaction, so the numbers stay
-// continuous: a rollback gives them back.
+// The next entry numbers of a year that receives postings (ECRITURE_numero): `count` numbers,
+// the first returned, from the one numbering of validated entries (processing::EntryNumbering).
+// The year's counter on DOSSIERS rises inside the caller's transaction, so the numbers stay
+// continuous: a rollback gives them back. PostingRefused when the year no longer receives
+// postings.
 qint64 takeEntryNumbers(Ledger& ledger, const QString& year, int count);
+
+// The line numbering of one journal in one month of one year.
+struct JournalMonthKey {
+    QString year;
+    QString journal;
+    QDate month;  // any day of the month
+};
+
+// Every writer of ECRITURES takes the line numbers of a (year, journal, month) under this lock,
+// held to the commit: on PostgreSQL a transaction advisory lock per key, all taken in one
+// statement in a fixed order, waiting at most the connection's busy time (then DbError with a
+// French text); nothing on SQLite, where the writing transaction reserves the database.
+void lockJournalMonths(data::PreparedStatements& sql, const QList<JournalMonthKey>& months);
 
 // The highest line number of a journal in a year and the calendar month of `date` (0: none).
 qint64 LastJournalLine(Ledger& ledger, const QString& journal, const QDate& date,

@@ -65,10 +65,12 @@ std::optional<activity::AccountingYear> LedgerServices::yearInUse() {
 activity::framework::PostingOutcome LedgerServices::post(data::Connection&,
                                                          const activity::framework::Registration& r,
                                                          const QString& label,
-                                                         const QString& piece) {
+                                                         const QString& piece,
+                                                         const QList<qint64>& previousReferences) {
     SheetPosting request;
     request.label = label;
     request.piece = piece;
+    request.previousReferences = previousReferences;
     // The product row names its accounts by suffix: BILLETTERIE_produit_compte and the like.
     auto column = [&](const QString& suffix) {
         for (auto it = r.product.values.cbegin(); it != r.product.values.cend(); ++it)

@@ -45,7 +45,8 @@ public:
 
     activity::framework::PostingOutcome post(data::Connection& conn,
                                              const activity::framework::Registration& registration,
-                                             const QString& label, const QString& piece) override;
+                                             const QString& label, const QString& piece,
+                                             const QList<qint64>& previousReferences) override;
 
 private:
     struct Profile {

@@ -1,5 +1,7 @@
 #include "accounting/pickers.h"
 
+#include "rules/activity_registry/activity_registry.h"
+
 namespace qm::accounting {
 
 namespace {
@@ -112,52 +114,29 @@ QString PickJournal(Ledger& l, const QString& type, bool dropDown) {
 
 namespace {
 
-struct ActivityAccounts {
-    const char* code;
-    const char* table;
-    const char* account;
-    const char* label;
-    const char* wording;
-};
-
-// The product table of each activity and its columns; an empty account means none.
-constexpr ActivityAccounts kActivities[] = {
-    {"Cinéma", "CINEMAS", "CINEMA_produit_compte", "CINEMA_produit_intitule",
-     "CINEMA_etablissement"},
-    {"Billetterie2", "BILLETTERIES_tickets", "BILLETTERIE_produit_compte",
-     "BILLETTERIE_produit_intitule", "BILLETTERIE_etablissement"},
-    {"Locations", "LOCATIONS", "LOCATION_produit_compte", "LOCATION_produit_intitule",
-     "LOCATION_lieu"},
-    {"ACD", "ACD", "ACD_produit_compte", "ACD_produit_intitule", "ACD_libelle"},
-    {"ANCV", "ANCV", "ANCV_produit_compte", "ANCV_produit_intitule", "ANCV_etablissement"},
-    {"REMBT", "REMBTS", "REMBT_charge_compte", "REMBT_charge_intitule", "REMBT_etablissement"},
-    {"MA", "MA", "", "", "MA_description"},
-    {"CD", "CD", "CD_produit_compte", "CD_produit_intitule", "CD_affectation"},
-};
-
 enum class Item { Account, Label, Wording };
 
 QString activityItem(const data::Dialect& d, Item item, const QString& alias) {
     const activity::SqlNames n(d);
     const QString table = n.qcol(kActivites, QStringLiteral("ACTIVITE_table"));
     QString sql = QStringLiteral("CASE");
-    for (const ActivityAccounts& a : kActivities) {
-        const char* column = item == Item::Account ? a.account
-                             : item == Item::Label ? a.label
-                                                   : a.wording;
-        if (!*column)
+    for (const rules::ActivityDescriptor& a : rules::activities()) {
+        const rules::AccountingColumns& c = a.accounting;
+        const QString& column = item == Item::Account ? c.account
+                                : item == Item::Label ? c.label
+                                                      : c.wording;
+        if (column.isEmpty())
             continue;
-        const QString product = QString::fromLatin1(a.table);
-        sql += QStringLiteral(" WHEN %1 = %2 THEN (SELECT %3 FROM %4 WHERE %5 = %6)")
-                   .arg(table, data::Dialect::literal(QString::fromUtf8(a.code)),
-                        n.qcol(product, QString::fromLatin1(column)), n.table(product),
-                        n.qcol(product, QStringLiteral("Enr")),
-                        n.qcol(kActivites, QStringLiteral("ACTIVITE_id")));
+        const QString when =
+            QStringLiteral(" WHEN %1 = %2 THEN ").arg(table, data::Dialect::literal(a.code));
+        if (c.table.isEmpty())
+            sql += when + n.qcol(kActivites, column);
+        else
+            sql += when + QStringLiteral("(SELECT %1 FROM %2 WHERE %3 = %4)")
+                              .arg(n.qcol(c.table, column), n.table(c.table),
+                                   n.qcol(c.table, QStringLiteral("Enr")),
+                                   n.qcol(kActivites, QStringLiteral("ACTIVITE_id")));
     }
-    if (item == Item::Wording)
-        sql += QStringLiteral(" WHEN %1 = %2 THEN %3")
-                   .arg(table, data::Dialect::literal(QStringLiteral("VENTES")),
-                        n.qcol(kActivites, QStringLiteral("ADULTE_carte1")));
     return sql + QStringLiteral(" ELSE ' ' END AS ") + d.ident(alias);
 }
 

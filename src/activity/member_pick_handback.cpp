@@ -90,6 +90,16 @@ bool completeMemberPick(ActivityContext& ctx, PickShell& shell, const ui::Asking
         return false;
     ui::Panel& panel = sheet->recordPanel();
     const QString& member = row.memberNumber;
+    const bool memberKind =
+        asking.kind != ui::PickKind::MediaBorrower && asking.kind != ui::PickKind::MediaReference;
+    if (auto* target = dynamic_cast<MemberPickTarget*>(&sheet->sheet()); target && memberKind) {
+        if (!target->takePickedMember(member))
+            return false;
+        if (asking.kind != ui::PickKind::Number)
+            ShowMemberFlag(ctx.conn, member, panel);
+        ReturnToAskingSheet(shell, *sheet);
+        return true;
+    }
     QString returnKey;
     switch (asking.kind) {
         case ui::PickKind::Number:

@@ -37,6 +37,16 @@ public:
     }
 };
 
+// A sheet that takes the picked member into its own registration (the shared activity sheet):
+// it loads the household and rebuilds its participant rows itself, so the hand-back writes
+// nothing on its panel. The sheet's SheetBase implements it.
+class MemberPickTarget {
+public:
+    virtual ~MemberPickTarget() = default;
+    // Answers false when the number names no member; the sheet is then left as it was.
+    virtual bool takePickedMember(const QString& member) = 0;
+};
+
 // The shell as a pick's return uses it.
 class PickShell {
 public:
@@ -53,9 +63,10 @@ public:
 
 // Hands the chosen member (or media) to the asking sheet as its kind says: the member number,
 // the flag, the name, the household as participants, the member's unreturned media, or the media
-// reference for a loan or a return; then brings the sheet back. Answers whether it came back: a
-// member number that names no member leaves the members list shown, as does a sheet that is not
-// open.
+// reference for a loan or a return; a sheet that is a MemberPickTarget takes the member itself,
+// then shows the flag unless the kind is the bare number. Then brings the sheet back. Answers
+// whether it came back: a member number that names no member leaves the members list shown, as does
+// a sheet that is not open.
 bool completeMemberPick(ActivityContext& ctx, PickShell& shell, const ui::AskingSheet& asking,
                         const ui::PickedRow& row);
 

@@ -15,6 +15,7 @@
 #include "app/windows/main_window.h"
 #include "app/windows/shell_context.h"
 #include "app/windows/single_instance.h"
+#include "core/services/clock.h"
 #include "data/connection.h"
 #include "data/instance_lock.h"
 #include "data/schema/program_version.h"
@@ -25,6 +26,7 @@
 // The activity windows come with the program when their library is built.
 #if __has_include("activity/windows/activity_windows.h")
 #define QM_WITH_ACTIVITY_WINDOWS 1
+#include "accounting/ledger_services.h"
 #include "activity/windows/activity_windows.h"
 #endif
 #if __has_include("members/windows/reference_windows.h") && defined(QM_WITH_ACTIVITY_WINDOWS)
@@ -43,6 +45,16 @@
     defined(QM_WITH_ACTIVITY_WINDOWS)
 #define QM_WITH_TICKETING_WINDOWS 1
 #include "activities/ticketing/windows/ticketing_windows.h"
+#endif
+#if __has_include("activities/subscriptions/windows/subscription_windows.h") && \
+    defined(QM_WITH_TICKETING_WINDOWS)
+#define QM_WITH_SUBSCRIPTION_WINDOWS 1
+#include "activities/subscriptions/windows/subscription_windows.h"
+#endif
+#if __has_include("activities/sports_licences/windows/licence_windows.h") && \
+    defined(QM_WITH_TICKETING_WINDOWS)
+#define QM_WITH_LICENCE_WINDOWS 1
+#include "activities/sports_licences/windows/licence_windows.h"
 #endif
 #if __has_include("members/windows/member_windows.h") && defined(QM_WITH_MEMBERS_WINDOWS)
 #define QM_WITH_MEMBERS_REGISTER 1
@@ -90,6 +102,20 @@ QPixmap splashPicture() {
 }
 
 #ifdef QM_WITH_ACTIVITY_WINDOWS
+// The accounting over the Compta database that every activity window posts through. Each window
+// gets its own, made on the connection it opens on: the maintenance replaces the connection
+// after closing the windows, and a window opened later reads the accounting settings anew.
+std::function<activity::WindowAccounting(data::Connection&)> ledgerServices(
+    app::windows::ShellContext& shell) {
+    return [&shell](data::Connection& conn) {
+        const data::DataTarget& target = conn.target();
+        auto services = std::make_shared<accounting::LedgerServices>(
+            conn, accounting::LedgerServices::Options{&shell.clock, shell.messages, target.folder,
+                                                      target.baseName});
+        return activity::WindowAccounting{services, services.get()};
+    };
+}
+
 // A domain lists its windows; the shell lends each what it works with.
 using DomainWindows =
     void (*)(const std::function<void(int navigatorId, activity::ActivityWindowFactory)>&);
@@ -111,6 +137,7 @@ void registerDomainWindows(app::windows::FormRegistry& registry, DomainWindows d
                     shell.dispatch(QStringLiteral("ID_Quitter"), false);
             };
             env.askMember = askMember;
+            env.accounting = ledgerServices(shell);
             const activity::ActivityHostedWindow w = make(env, parent);
             return app::windows::HostedForm{w.widget, w.sheet, w.recordPanel, w.inEdit};
         });
@@ -352,6 +379,14 @@ int main(int argc, char** argv) {
 #endif
     registerDomainWindows(app::windows::FormRegistry::global(),
                           &activities::ticketing::registerTicketingWindows, askMember);
+#endif
+#ifdef QM_WITH_SUBSCRIPTION_WINDOWS
+    registerDomainWindows(app::windows::FormRegistry::global(),
+                          &activities::subscriptions::registerSubscriptionWindows, askMember);
+#endif
+#ifdef QM_WITH_LICENCE_WINDOWS
+    registerDomainWindows(app::windows::FormRegistry::global(),
+                          &activities::sports_licences::registerLicenceWindows, askMember);
 #endif
     app::windows::MainWindow window(context);
 #ifdef QM_WITH_MEMBERS_REGISTER

@@ -47,6 +47,8 @@ public:
     static QString escapeLike(const QString& userText);  // escape char is '\'
     // "yyyyMM" key of a date column.
     virtual QString monthKey(const QString& dateExpr) const = 0;
+    // "dd/MM/yy" text of a date column.
+    virtual QString shortDate(const QString& dateExpr) const = 0;
     // ORDER BY term sorting texts the French way.
     virtual QString collateFrench(const QString& expr) const = 0;
     virtual QString currentTimestamp() const = 0;

@@ -121,6 +121,10 @@ QString PostgresDialect::monthKey(const QString& dateExpr) const {
     return QStringLiteral("to_char(%1, 'YYYYMM')").arg(dateExpr);
 }
 
+QString PostgresDialect::shortDate(const QString& dateExpr) const {
+    return QStringLiteral("to_char(%1, 'DD/MM/YY')").arg(dateExpr);
+}
+
 QString PostgresDialect::collateFrench(const QString& expr) const {
     if (frenchCollation_.isEmpty())
         return expr;

@@ -29,6 +29,7 @@ public:
     QString sameKey(const QString& a, const QString& b) const override;
     QString likeNoCase(const QString& expr) const override;
     QString monthKey(const QString& dateExpr) const override;
+    QString shortDate(const QString& dateExpr) const override;
     QString collateFrench(const QString& expr) const override;
     QString currentTimestamp() const override;
 

@@ -56,6 +56,10 @@ QString SqliteDialect::monthKey(const QString& dateExpr) const {
     return QStringLiteral("strftime('%Y%m', %1)").arg(dateExpr);
 }
 
+QString SqliteDialect::shortDate(const QString& dateExpr) const {
+    return QStringLiteral("strftime('%d/%m/', %1) || substr(strftime('%Y', %1), 3, 2)").arg(dateExpr);
+}
+
 QString SqliteDialect::collateFrench(const QString& expr) const {
     return expr + QStringLiteral(" COLLATE FRENCH");
 }

@@ -16,6 +16,7 @@ public:
     QString createIndex(const TableDef& table, const IndexDef& index) const override;
     QString likeNoCase(const QString& expr) const override;
     QString monthKey(const QString& dateExpr) const override;
+    QString shortDate(const QString& dateExpr) const override;
     QString collateFrench(const QString& expr) const override;
     QString currentTimestamp() const override;
 };

@@ -301,7 +301,7 @@ TEST_P(LedgerServicesTest, PostsASavedRegistrationThroughTheActivityInterface) {
                         {"BILLETTERIE_produit_intitule", "Billetterie"}};
     data::Transaction t = db.conn().transaction();
     const auto out =
-        services.post(db.conn(), r, QStringLiteral("DUPONT Jean"), QStringLiteral("FA 1"));
+        services.post(db.conn(), r, QStringLiteral("DUPONT Jean"), QStringLiteral("FA 1"), {});
     t.commit();
     ASSERT_TRUE(out.posted) << out.message.toStdString();
     const qint64 invoice = registrationValue(reg, "FACTURE_compta").toLongLong();

@@ -23,7 +23,8 @@ class RecordingPosting : public activity::framework::PostingService {
 public:
     activity::framework::PostingOutcome post(data::Connection&,
                                              const activity::framework::Registration& r,
-                                             const QString& label, const QString& piece) override {
+                                             const QString& label, const QString& piece,
+                                             const QList<qint64>&) override {
         calls.append({r.enr, label, piece});
         return {!refuse, refusal};
     }

@@ -140,6 +140,9 @@ TEST_P(TicketingWindow, NewRegistrationPickedPricedAndSaved) {
     settle();
     EXPECT_EQ(item("ACTIVITE_matricule")->text(), "M001");
     EXPECT_EQ(form->controller().registration().participants.size(), 4) << "the household";
+    EXPECT_EQ(form->activityPanel().numberedRows("AD_check").size(), 4) << "one row a person";
+    EXPECT_EQ(services.message.count(), 0) << qPrintable(services.message.lastText());
+    EXPECT_EQ(shell.selected, form->sheet().navigatorId()) << "the sheet comes back";
 
     choose("ACTIVITE_id", QString::fromUtf8("Théâtre du Parc"));
     choose("ADULTE_formule1", "Casse-Noisette");
@@ -198,8 +201,15 @@ TEST_P(TicketingWindow, MovingForwardChecksThePageAndViewingChangesNothing) {
     EXPECT_EQ(form->sheet().page(), 1) << "no member: the sheet stays on its first page";
     EXPECT_EQ(services.message.lastText(), "Le matricule est obligatoire");
 
-    // A modified sheet asks before it is left; No drops the edit.
+    // A number that names no member leaves the sheet as it was and the register shown.
     Shell shell(*form);
+    EXPECT_FALSE(activity::completeMemberPick(*ctx, shell, *ui::findAskingSheet("Billetterie"),
+                                              {"Z999", "", ""}));
+    EXPECT_TRUE(item("ACTIVITE_matricule")->text().isEmpty());
+    EXPECT_FALSE(form->controller().isModified());
+    EXPECT_EQ(shell.selected, 0);
+
+    // A modified sheet asks before it is left; No drops the edit.
     ASSERT_TRUE(activity::completeMemberPick(*ctx, shell, *ui::findAskingSheet("Billetterie"),
                                              {"M001", "Paul", "DURAND"}));
     services.message.answer(MsgAnswer::No);

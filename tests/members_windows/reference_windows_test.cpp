@@ -171,6 +171,25 @@ TEST_P(ReferenceWindowsTest, ReferenceYearDatesAreCompletedAsTyped) {
               QDate(2025, 12, 31));
 }
 
+// Letters typed into a number field are refused with the reason, not silently: the field keeps
+// the caret and nothing is saved.
+TEST_P(ReferenceWindowsTest, LettersInANumberFieldAreRefusedAloud) {
+    Hosted h(db.conn(), services, SituationsForm::kChildrenId);
+    h.window->sheet().onMenuAction("ID_Nouveau");
+    settle();
+    h.edit("SITUATION_id");
+    QTest::keyClicks(h.editor(), "abc");
+    QTest::keyClick(h.editor(), Qt::Key_Tab);
+    settle();
+    ASSERT_EQ(services.message.count(), 1);
+    EXPECT_EQ(services.message.lastText(), QString::fromUtf8("La saisie n'est pas un nombre !"));
+    ASSERT_NE(h.editor(), nullptr);
+    EXPECT_EQ(h.editor()->text(), "abc");
+    h.window->sheet().onMenuAction("ID_Enregistrer");
+    settle();
+    EXPECT_EQ(db.conn().scalar("SELECT COUNT(*) FROM ENFANTS_situation").toInt(), 0);
+}
+
 QM_ON_EVERY_ENGINE(ReferenceWindowsTest);
 
 // The outside bodies of the demo folder, their list and the sheet of a travel agent.

@@ -92,7 +92,11 @@ protected:
     QString yearStart() const { return QStringLiteral("01/01/%1").arg(year()); }
     QString yearEnd() const { return QStringLiteral("31/12/%1").arg(year()); }
     int registrations() {
-        return conn->scalar(QStringLiteral("SELECT COUNT(*) FROM ACTIVITES")).toInt();
+        // The demo's refunds and sales wait in the batch sheets; the statistics list the rest.
+        return conn
+            ->scalar(QStringLiteral(
+                "SELECT COUNT(*) FROM ACTIVITES WHERE ACTIVITE_table NOT IN ('REMBT', 'VENTES')"))
+            .toInt();
     }
 
     QTemporaryDir dir;
@@ -191,7 +195,8 @@ TEST_F(QueriesWindowsDemo, HistoryOfTheRegisterRowKeepsItsMember) {
     typeInto(w, "date_debut", yearStart());
     typeInto(w, "date_fin", yearEnd());
     const int rows =
-        conn->scalar(QStringLiteral("SELECT COUNT(*) FROM ACTIVITES WHERE ACTIVITE_matricule = ?"),
+        conn->scalar(QStringLiteral("SELECT COUNT(*) FROM ACTIVITES WHERE ACTIVITE_matricule = ? "
+                                    "AND ACTIVITE_table NOT IN ('REMBT', 'VENTES')"),
                      {first})
             .toInt();
     EXPECT_EQ(w.list()->list().recordCount(), rows);

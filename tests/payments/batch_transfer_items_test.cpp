@@ -45,9 +45,9 @@ protected:
                                                 {"ACTIVITE_id", product},
                                                 {"ACCORD_etat", 1}});
         for (const auto& [column, value] : extra)
-            conn().exec(
-                QStringLiteral("UPDATE ACTIVITES SET %1 = ? WHERE Enr = ?").arg(QString::fromUtf8(column)),
-                {value, enr});
+            conn().exec(QStringLiteral("UPDATE ACTIVITES SET %1 = ? WHERE Enr = ?")
+                            .arg(QString::fromUtf8(column)),
+                        {value, enr});
         return enr;
     }
     void showKeys(const QList<qint64>& keys) {
@@ -89,7 +89,8 @@ TEST_P(TransferItems, RefundTransfersCountOnlyUnpaidSharesOfMembersWithBankData)
     if (IsSkipped())
         return;
     const qint64 paid = row("1234", {{"TOTAL_ce", QVariant::fromValue(units(40))}});
-    addRow("ACTIVITES_reglements", {{"REGLEMENT_id", paid}, {"REGLEMENT_type", QStringLiteral("R")}});
+    addRow("ACTIVITES_reglements",
+           {{"REGLEMENT_id", paid}, {"REGLEMENT_type", QStringLiteral("R")}});
     const qint64 noBic = row("2000", {{"TOTAL_ce", QVariant::fromValue(units(40))}});
     const qint64 nothingOwed = row("1234", {{"TOTAL_ce", QVariant::fromValue(Money())}});
     const qint64 good = row("1234", {{"TOTAL_ce", QVariant::fromValue(units(25))}});
@@ -101,7 +102,9 @@ TEST_P(TransferItems, RefundTransfersCountOnlyUnpaidSharesOfMembersWithBankData)
     EXPECT_EQ(click(key, TransferBatch::Kind::Refunds), QStringLiteral("Un Virement à effectuer"));
     EXPECT_FALSE(state.bBatchDone);
     EXPECT_EQ(runs, 0);  // abandoned
-    EXPECT_EQ(countRefundTransfers(conn(), {good, row("1234", {{"TOTAL_ce", QVariant::fromValue(units(9))}})}), 2);
+    EXPECT_EQ(countRefundTransfers(
+                  conn(), {good, row("1234", {{"TOTAL_ce", QVariant::fromValue(units(9))}})}),
+              2);
     showKeys({});
     EXPECT_EQ(click(key, TransferBatch::Kind::Refunds), QString());
 }
@@ -122,13 +125,11 @@ TEST_P(TransferItems, LoanTransfersSkipReceiptsAndEmptyLoansThenRunOnConfirm) {
     showKeys({receipted, a, b});
     EXPECT_EQ(click(key, TransferBatch::Kind::Loans), QStringLiteral("2 Virements à effectuer"));
 
-    // Confirmed: the run receives the dialog and the batch is marked done.
-    services.message.answer(core::MsgAnswer::Ok);
     batches.setHandler(key, std::make_shared<TransferBatch>(
                                 form, conn(), services.clock, TransferBatch::Kind::Loans,
                                 [](BatchDialog&, ui::SheetBase&) { return true; },
                                 [this](BatchDialog&, ui::ActivityListState&) { ++runs; }));
-    // An unconfirmed dialog (nothing chosen) runs nothing even when the window says yes.
+    // A dialog closed without an accepted entry (no bank, no reference) runs nothing.
     activity::HandleActivityCommand(form, 1, *filters.item(key), state);
     EXPECT_EQ(runs, 0);
 }
@@ -145,17 +146,21 @@ TEST_P(TransferItems, DirectDebitsCountFamilySharesAndWarnFromFiveHundred) {
         int count, large;
     };
     const Money cents49999 = Money::fromCents(49999);
-    for (const Case& c : {Case{{{exactly, units(500)}}, 1, 1},
-                          Case{{{exactly, cents49999}, {below, units(10)}}, 2, 0},
-                          Case{{{exactly, units(500)}, {below, units(700)}, {noBic, units(900)}}, 2, 2},
-                          Case{{{nothing, units(600)}, {noBic, units(900)}, {0, units(900)}}, 0, 0}}) {
+    for (const Case& c :
+         {Case{{{exactly, units(500)}}, 1, 1},
+          Case{{{exactly, cents49999}, {below, units(10)}}, 2, 0},
+          Case{{{exactly, units(500)}, {below, units(700)}, {noBic, units(900)}}, 2, 2},
+          Case{{{nothing, units(600)}, {noBic, units(900)}, {0, units(900)}}, 0, 0}}) {
         const DebitCount d = countDirectDebits(conn(), c.rows);
         EXPECT_EQ(d.count, c.count);
         EXPECT_EQ(d.large, c.large);
     }
-    EXPECT_TRUE(largeDebitWarning(1).startsWith(QStringLiteral("Un salarié sera prélevé de plus de 500 € !\n\n")));
-    EXPECT_TRUE(largeDebitWarning(2).startsWith(QStringLiteral("Certains salariés seront prélevés")));
-    EXPECT_TRUE(largeDebitWarning(2).endsWith(QStringLiteral("Voulez-vous continuer le traitement ?")));
+    EXPECT_TRUE(largeDebitWarning(1).startsWith(
+        QStringLiteral("Un salarié sera prélevé de plus de 500 € !\n\n")));
+    EXPECT_TRUE(
+        largeDebitWarning(2).startsWith(QStringLiteral("Certains salariés seront prélevés")));
+    EXPECT_TRUE(
+        largeDebitWarning(2).endsWith(QStringLiteral("Voulez-vous continuer le traitement ?")));
 }
 
 QM_ON_EVERY_ENGINE(TransferItems);

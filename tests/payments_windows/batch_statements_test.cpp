@@ -55,10 +55,11 @@ protected:
         PaymentsDb::SetUp();
         if (IsSkipped())
             return;
-        conn().exec(QStringLiteral("UPDATE REMBTS SET REMBT_date_debut = ?, REMBT_date_fin = ?, "
-                                   "REMBT_vba_pourcentage = ?, REMBT_vba_plafond = ? WHERE Enr = ?"),
-                    {QDate(2024, 1, 1), QDate(2024, 12, 31), QStringLiteral("TauxSport"),
-                     QStringLiteral("PlafondSport"), product});
+        conn().exec(
+            QStringLiteral("UPDATE REMBTS SET REMBT_date_debut = ?, REMBT_date_fin = ?, "
+                           "REMBT_vba_pourcentage = ?, REMBT_vba_plafond = ? WHERE Enr = ?"),
+            {QDate(2024, 1, 1), QDate(2024, 12, 31), QStringLiteral("TauxSport"),
+             QStringLiteral("PlafondSport"), product});
         addRow("REMBTS", {{"REMBT_etablissement", QStringLiteral("Culture")},
                           {"REMBT_date_debut", QDate(2024, 1, 1)},
                           {"REMBT_date_fin", QDate(2024, 12, 31)},
@@ -76,11 +77,12 @@ protected:
                               {"OD_nom", QStringLiteral("MARTIN")},
                               {"OD_prenoms", QStringLiteral("Paul")},
                               {"OD_contact_email", QStringLiteral("paul@example.org")}});
-        first = scalar(QStringLiteral("SELECT Enr FROM OD WHERE OD_matricule = '1234'")).toLongLong();
+        first =
+            scalar(QStringLiteral("SELECT Enr FROM OD WHERE OD_matricule = '1234'")).toLongLong();
     }
 
-    qint64 registration(const char* member, const char* table, qint64 id, double total,
-                        double ce, double family = 0) {
+    qint64 registration(const char* member, const char* table, qint64 id, double total, double ce,
+                        double family = 0) {
         return addRow("ACTIVITES",
                       {{"ACTIVITE_table", QString::fromUtf8(table)},
                        {"ACTIVITE_matricule", QString::fromUtf8(member)},
@@ -95,32 +97,35 @@ protected:
                        {"TOTAL_famille", QVariant::fromValue(Money::fromDouble(family))}});
     }
     void payment(qint64 enr, double amount, const char* mode) {
-        addRow("ACTIVITES_reglements", {{"REGLEMENT_id", enr},
-                                        {"REGLEMENT_montant", QVariant::fromValue(Money::fromDouble(amount))},
-                                        {"REGLEMENT_mode", mode ? QVariant(QString::fromUtf8(mode)) : QVariant()}});
+        addRow("ACTIVITES_reglements",
+               {{"REGLEMENT_id", enr},
+                {"REGLEMENT_montant", QVariant::fromValue(Money::fromDouble(amount))},
+                {"REGLEMENT_mode", mode ? QVariant(QString::fromUtf8(mode)) : QVariant()}});
     }
 
     // 1234: a refund with one refunded participant and a multi-activity registration of two
     // lines, besides a refund of the year paid in full; 5678: one refund.
     QList<qint64> transferRows() {
         const qint64 refundRow = registration("1234", "REMBT", product, 100, 60);
-        addRow("ACTIVITES_participants", {{"PARTICIPANT_id", refundRow},
-                                          {"PARTICIPANT_ligne", 1},
-                                          {"PARTICIPANT_selection", true},
-                                          {"PARTICIPANT_prenoms", QStringLiteral("Léa")},
-                                          {"PARTICIPANT_nom", QStringLiteral("DUPONT")},
-                                          {"PARTICIPANT_nombre", 1.0},
-                                          {"PARTICIPANT_montant", QVariant::fromValue(Money::fromUnits(100))},
-                                          {"PARTICIPANT_participation", QVariant::fromValue(Money::fromUnits(60))}});
+        addRow("ACTIVITES_participants",
+               {{"PARTICIPANT_id", refundRow},
+                {"PARTICIPANT_ligne", 1},
+                {"PARTICIPANT_selection", true},
+                {"PARTICIPANT_prenoms", QStringLiteral("Léa")},
+                {"PARTICIPANT_nom", QStringLiteral("DUPONT")},
+                {"PARTICIPANT_nombre", 1.0},
+                {"PARTICIPANT_montant", QVariant::fromValue(Money::fromUnits(100))},
+                {"PARTICIPANT_participation", QVariant::fromValue(Money::fromUnits(60))}});
         const qint64 multi = registration("1234", "MA", scheme, 200, 40);
         int line = 0;
         for (const auto& [label, invoiced, share] :
              {std::tuple{"Piscine", 120, 24}, std::tuple{"Théâtre", 80, 16}})
-            addRow("ACTIVITES_details", {{"DETAIL_id", multi},
-                                         {"DETAIL_ligne", ++line},
-                                         {"DETAIL_libelle", QString::fromUtf8(label)},
-                                         {"DETAIL_montant_facture", QVariant::fromValue(Money::fromUnits(invoiced))},
-                                         {"DETAIL_participation", QVariant::fromValue(Money::fromUnits(share))}});
+            addRow("ACTIVITES_details",
+                   {{"DETAIL_id", multi},
+                    {"DETAIL_ligne", ++line},
+                    {"DETAIL_libelle", QString::fromUtf8(label)},
+                    {"DETAIL_montant_facture", QVariant::fromValue(Money::fromUnits(invoiced))},
+                    {"DETAIL_participation", QVariant::fromValue(Money::fromUnits(share))}});
         payment(registration("1234", "REMBT", product, 50, 50), 50, "CHQ");  // settled
         // Neither a partly paid one nor one paid without a mode counts as settled.
         payment(registration("1234", "REMBT", product, 70, 70), 30, "CHQ");
@@ -150,7 +155,8 @@ TEST_P(BatchStatements, TransferStatementShowsRightsDetailAndTotalsPerMember) {
     if (noPdfText())
         GTEST_SKIP() << "pdftotext is not installed";
     const QList<qint64> rows = transferRows();
-    BatchStatementRequest request{rows, 0, QStringLiteral("20/03/2024"), QStringLiteral("Virements")};
+    BatchStatementRequest request{rows, 0, QStringLiteral("20/03/2024"),
+                                  QStringLiteral("Virements")};
     const BatchStatement s =
         BuildTransferStatement(conn(), services.clock, &services.macros, request, &services.status);
     EXPECT_EQ(s.members, (QList<qint64>{first, other}));
@@ -202,7 +208,8 @@ TEST_P(BatchStatements, DebitStatementShowsCostPaidCollectedAndBalance) {
     const qint64 cinema = registration("1234", "Cinéma", 0, 50, 0, 50);  // no payment line
     const qint64 shop = registration("5678", "VENTES", 0, 10, 0, 10);
     const BatchStatement s = BuildDebitStatement(
-        conn(), services.clock, {{holidays, cinema, shop}, first, QString(), QStringLiteral("Prélèvements")});
+        conn(), services.clock,
+        {{holidays, cinema, shop}, first, QString(), QStringLiteral("Prélèvements")});
     EXPECT_EQ(s.members, QList<qint64>{first});
     const QString text = read(s.document);
     for (const QString& expected :
@@ -214,7 +221,8 @@ TEST_P(BatchStatements, DebitStatementShowsCostPaidCollectedAndBalance) {
           // The Cinéma line collects its whole balance; no date: today.
           QStringLiteral("La somme de ") + cur(130) +
               QStringLiteral(" sera prélevée sur votre compte le 15/03/2024")})
-        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n"
+                                             << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("MARTIN")));
 }
 
@@ -258,8 +266,7 @@ TEST_P(BatchStatements, MailsAfterTheCommitShowTheBatchAndCountOnlyWhatWent) {
         ++forms;
         form.validate();
     });
-    for (MsgAnswer a : {MsgAnswer::Yes, MsgAnswer::Yes, MsgAnswer::Yes})
-        services.message.answer(a);
+    for (MsgAnswer a : {MsgAnswer::Yes, MsgAnswer::Yes, MsgAnswer::Yes}) services.message.answer(a);
     SepaRunContext context{conn(), services.message, services.clock, &mailer};
     const SepaRunInput input{QStringLiteral("20/03/2024"), QStringLiteral("BQS"),
                              QStringLiteral("LOT1"), QStringLiteral("Remboursements"),
@@ -271,7 +278,8 @@ TEST_P(BatchStatements, MailsAfterTheCommitShowTheBatchAndCountOnlyWhatWent) {
     EXPECT_EQ(mailer.report().sent, 1);
     ASSERT_EQ(mailer.report().failures.size(), 1);
     EXPECT_TRUE(mailer.report().failures[0].contains(QStringLiteral("paul@example.org")));
-    EXPECT_TRUE(services.message.lastText().startsWith(QStringLiteral("Un Courriel a été envoyé !")));
+    EXPECT_TRUE(
+        services.message.lastText().startsWith(QStringLiteral("Un Courriel a été envoyé !")));
     EXPECT_TRUE(services.message.lastText().contains(QStringLiteral("MARTIN")));
     ASSERT_EQ(transport.sent.size(), 1u);
     const core::MailMessage& mail = transport.sent[0];

@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMainWindow>
 #include <QProgressBar>
+#include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include "core/services/status_service.h"
 #include "ui/widgets/status_bar.h"
@@ -52,6 +55,64 @@ TEST(WidgetsStatusBar, ShowsProgressAndMessagesAndLetsEventsRun) {
     bar.model().showRecordCount(nullptr);
     EXPECT_FALSE(shown(bar.lineLabel()));
     EXPECT_FALSE(shown(bar.recordsLabel()));
+}
+
+// The texts drawn at the left of the bar: a button's help text shown by the bar itself, the
+// message and the progress caption.
+QStringList leftTexts(const StatusBar& bar) {
+    QStringList texts;
+    if (!bar.currentMessage().isEmpty())
+        texts << bar.currentMessage();
+    if (shown(bar.messageLabel()))
+        texts << bar.messageLabel()->text();
+    if (shown(bar.progressLabel()))
+        texts << bar.progressLabel()->text();
+    return texts;
+}
+
+TEST(WidgetsStatusBar, AButtonsHelpTextAndTheMessageNeverShowTogether) {
+    QMainWindow window;
+    auto* bar = new StatusBar(&window);
+    window.setStatusBar(bar);
+    QToolBar* band = window.addToolBar(QStringLiteral("Commandes"));
+    QAction* refresh = band->addAction(QStringLiteral("Actualiser"));
+    refresh->setStatusTip(QStringLiteral("Relit la liste"));
+    auto* centre = new QWidget(&window);
+    window.setCentralWidget(centre);
+    window.resize(480, 160);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWidget* button = band->widgetForAction(refresh);
+    const QString help = QStringLiteral("Relit la liste");
+    const QString ready = QString::fromUtf8(" Prêt");
+
+    QTest::mouseMove(button);
+    EXPECT_EQ(leftTexts(*bar), QStringList{help});
+
+    // The list loaded by the click counts its rows, the idle countdown ticks: the help text stays
+    // alone at the left, the counters show at the right.
+    const ListCounts counts{13, 1, 12};
+    bar->model().showRecordCount(&counts);
+    bar->model().setIdleCountdown(QStringLiteral(" 5 mn "));
+    EXPECT_EQ(leftTexts(*bar), QStringList{help});
+    EXPECT_TRUE(shown(bar->recordsLabel()));
+    bar->showProgress(40);
+    EXPECT_EQ(leftTexts(*bar), QStringList{help});
+
+    // A message or a progress of the program takes the place of the help text.
+    bar->showProgress(10, QStringLiteral("Chargement"));
+    EXPECT_EQ(leftTexts(*bar), QStringList{QStringLiteral(" Chargement ")});
+    bar->showStatusMessage();
+    EXPECT_EQ(leftTexts(*bar), QStringList{ready});
+
+    // Leaving the button and coming back: the help text, then the message again.
+    QTest::mouseMove(centre);
+    QTest::mouseMove(button);
+    EXPECT_EQ(leftTexts(*bar), QStringList{help});
+    bar->model().showRecordCount(nullptr);
+    QTest::mouseMove(centre);
+    EXPECT_EQ(leftTexts(*bar), QStringList{ready});
+    EXPECT_FALSE(shown(bar->progressBar()));
 }
 
 TEST(WidgetsStatusBar, BusyIsTheWaitCursorAndNests) {

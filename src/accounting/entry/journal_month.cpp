@@ -4,10 +4,12 @@
 #include <QMap>
 #include <algorithm>
 
+#include "accounting/entry_writer.h"
 #include "accounting/files/accounting_context.h"
 #include "activity/sql_names.h"
 #include "core/services/clock.h"
 #include "core/services/message_service.h"
+#include "data/batch_writer.h"
 #include "data/catalogue/catalogue.h"
 #include "data/db_error.h"
 #include "data/edit_session.h"
@@ -84,28 +86,8 @@ bool JournalLine::isBlank() const {
 
 void lockJournalMonthNumbering(data::Connection& conn, const QString& year, const QString& journal,
                                const QDate& month) {
-    if (conn.engine() != data::Engine::PostgreSQL)
-        return;
-    const QByteArray text =
-        (QStringLiteral("ECRITURE_ligne|") + year + QLatin1Char('|') + journal + QLatin1Char('|') +
-         monthStart(month).toString(QStringLiteral("yyyyMM")))
-            .toUtf8();
-    quint64 h = 1469598103934665603ULL;
-    for (const char c : text) {
-        h ^= quint8(c);
-        h *= 1099511628211ULL;
-    }
-    try {
-        conn.scalar(QStringLiteral("SELECT set_config('lock_timeout', ?, true), "
-                                   "pg_advisory_xact_lock(?::bigint)"),
-                    {QStringLiteral("%1ms").arg(std::max(1, conn.busyTimeoutMs())), qint64(h)});
-    } catch (const data::DbError& e) {
-        throw data::DbError(
-            QString::fromUtf16(u"Un autre poste passe des écritures dans le même journal : "
-                               u"elles n'ont pas pu être numérotées à temps. Réessayez dans un "
-                               u"instant."),
-            e.detail());
-    }
+    data::PreparedStatements sql(conn);
+    lockJournalMonths(sql, {{year, journal, month}});
 }
 
 QList<JournalMonthRow> journalMonthList(AccountingContext& context) {

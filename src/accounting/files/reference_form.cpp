@@ -717,6 +717,13 @@ void ReferenceForm::wireSheet() {
                      [this](PanelItem*, Origin) { changed(); });
     QObject::connect(&sheet_, &ui::Panel::textTyped, &sheet_,
                      [this](PanelItem*, const QString&) { changed(); });
+    // A value the field cannot hold (letters in a number, a wrong date) is refused with its reason.
+    QObject::connect(&sheet_, &ui::Panel::inputRefused, &sheet_,
+                     [this](PanelItem*, const QString& text) {
+                         if (services_.message)
+                             services_.message->timedMsgBox(text, core::MsgKind::Ok,
+                                                            core::MsgAnswer::Ok, caption(), 30);
+                     });
     QObject::connect(&sheet_, &ui::Panel::checkedChanged, &sheet_,
                      [this](PanelItem* item, Origin origin) {
                          if (origin == Origin::User && !isEditing()) {

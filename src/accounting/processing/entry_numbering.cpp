@@ -13,18 +13,20 @@ const QString kWork = QStringLiteral("qm_entry_numbering");
 
 }  // namespace
 
-qint64 EntryNumbering::take(const QString& year, int count) {
+qint64 EntryNumbering::take(const QString& year, int count, Years years) {
     if (count <= 0)
         return 0;
     const activity::SqlNames n = l_.names();
     auto d = [&](const char* col) {
         return n.col(kDossiers, QString::fromLatin1(col), data::Db::Compta);
     };
+    QString condition = QStringLiteral("(%1 IS NULL OR %1 = 0)").arg(d("DOSSIER_cloture"));
+    if (years == Years::ReceivingPostings)
+        condition += QStringLiteral(" AND %1 <> 0").arg(d("DOSSIER_transfert"));
     const QVariant raised = l_.sql.scalar(
-        QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + ? WHERE %3 = ? AND (%4 IS NULL OR "
-                       "%4 = 0) RETURNING %2")
+        QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + ? WHERE %3 = ? AND %4 RETURNING %2")
             .arg(n.table(kDossiers, data::Db::Compta), d("DOSSIER_numero_ecriture"),
-                 d("DOSSIER_exercice"), d("DOSSIER_cloture")),
+                 d("DOSSIER_exercice"), condition),
         {count, year});
     if (!raised.isValid() || raised.isNull())
         throw Refused(QStringLiteral("L'exercice comptable %1 est clôturé ou n'existe pas : "

@@ -37,9 +37,13 @@ class EntryNumbering {
 public:
     explicit EntryNumbering(Ledger& ledger) : l_(ledger) {}
 
-    // The next `count` numbers of a year that is not closed, the first returned; 0 numbers
-    // answer 0. Throws Refused when the year is closed or missing.
-    qint64 take(const QString& year, int count);
+    // Which years give numbers: any year not closed, or only those that also still receive the
+    // postings of the management side (the posting engine's).
+    enum class Years { NotClosed, ReceivingPostings };
+
+    // The next `count` numbers of a year, the first returned; 0 numbers answer 0. Throws Refused
+    // when the year is closed, missing or (ReceivingPostings) no longer receives postings.
+    qint64 take(const QString& year, int count, Years years = Years::NotClosed);
 
     // Lines of `scope` that belong to no entry (older data) are grouped into entries by journal,
     // date and piece, each keyed by its lowest Enr. Answers the number of lines keyed.

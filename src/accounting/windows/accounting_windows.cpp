@@ -10,8 +10,10 @@
 #include "accounting/windows/analytic_plan_window.h"
 #include "accounting/windows/journal_entry_window.h"
 #include "accounting/windows/piece_search_window.h"
+#include "accounting/windows/processing_windows.h"
 #include "accounting/windows/quick_entry_window.h"
 #include "accounting/windows/reference_window.h"
+#include "accounting/windows/report_window.h"
 #include "activity/activity_context.h"
 #include "data/connection.h"
 
@@ -111,6 +113,8 @@ void registerAccountingWindows(
             return Hosted{page->widget(), page, nullptr, {}};
         });
     }
+    registerReportWindows(add);
+    registerProcessingWindows(add);
 }
 
 }  // namespace qm::accounting

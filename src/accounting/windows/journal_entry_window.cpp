@@ -5,8 +5,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -37,6 +39,33 @@ QString money(Money m) {
 const QColor kBlue(0, 0, 255);
 
 }  // namespace
+
+// A cell opens its editor as soon as it becomes current, so the keys the window acts on (Space
+// that fills a cell, Tab on the last cell) reach the editor, not the grid: the editor hands them
+// to the window first.
+class LineCellDelegate : public QStyledItemDelegate {
+public:
+    LineCellDelegate(JournalEntryWindow& window, QObject* parent)
+        : QStyledItemDelegate(parent), window_(window) {}
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && event->type() == QEvent::KeyPress) {
+            bool commit = false;
+            if (window_.editorKey(editor, static_cast<QKeyEvent*>(event), commit)) {
+                if (commit)
+                    emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    JournalEntryWindow& window_;
+};
 
 void JournalEntrySheet::onMenuAction(const QString& command, bool) {
     window_.onMenuAction(command);
@@ -100,6 +129,7 @@ JournalEntryWindow::JournalEntryWindow(AccountingContext& context, core::Service
     grid_->setHorizontalHeaderLabels(headers);
     grid_->horizontalHeader()->setSectionResizeMode(5, QHeaderView::Stretch);
     grid_->installEventFilter(this);
+    grid_->setItemDelegate(new LineCellDelegate(*this, grid_));
     connect(grid_, &QTableWidget::cellChanged, this, &JournalEntryWindow::cellEdited);
     connect(grid_, &QTableWidget::currentCellChanged, this, [this] { showTotals(); });
     entryLayout->addWidget(grid_, 1);
@@ -370,14 +400,7 @@ bool JournalEntryWindow::eventFilter(QObject* watched, QEvent* event) {
             return true;
         case Qt::Key_Tab:
             if (column == kColumns - 1 && row == last) {
-                if (const std::optional<Column> faulty = entry_.checkLine(row)) {
-                    grid_->setCurrentCell(row, int(*faulty));
-                    QApplication::beep();
-                    return true;
-                }
-                entry_.appendLine();
-                showLines();
-                grid_->setCurrentCell(row + 1, 0);
+                tabFromLastCell(row);
                 return true;
             }
             break;
@@ -396,6 +419,51 @@ bool JournalEntryWindow::eventFilter(QObject* watched, QEvent* event) {
             break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void JournalEntryWindow::tabFromLastCell(int row) {
+    if (const std::optional<Column> faulty = entry_.checkLine(row)) {
+        grid_->setCurrentCell(row, int(*faulty));
+        QApplication::beep();
+        return;
+    }
+    entry_.appendLine();
+    showLines();
+    grid_->setCurrentCell(row + 1, 0);
+}
+
+bool JournalEntryWindow::editorKey(QWidget* editor, QKeyEvent* key, bool& commit) {
+    if (entry_.mode() != JournalMonthEntry::Mode::Entry ||
+        (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    const int row = grid_->currentRow(), column = grid_->currentColumn();
+    if (row < 0 || row >= entry_.lines().size())
+        return false;
+    if (key->key() == Qt::Key_Tab && column == kColumns - 1 && row == grid_->rowCount() - 1) {
+        // The typed text is written, then the line is checked as on the grid.
+        commit = true;
+        QMetaObject::invokeMethod(
+            this, [this, row] { tabFromLastCell(row); }, Qt::QueuedConnection);
+        return true;
+    }
+    if (key->key() != Qt::Key_Space)
+        return false;
+    // Space fills the cell only while nothing is typed in it yet; inside a label it is a space.
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (!line || !(line->text().isEmpty() || line->selectedText() == line->text()))
+        return false;
+    commit = false;
+    QMetaObject::invokeMethod(
+        this,
+        [this, row, column] {
+            if (entry_.fillCell(row, Column(column))) {
+                showRow(row);
+                showTotals();
+                onMenuRefresh();
+            }
+        },
+        Qt::QueuedConnection);
+    return true;
 }
 
 }  // namespace qm::accounting

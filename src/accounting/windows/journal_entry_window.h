@@ -8,6 +8,7 @@
 #include "core/services/services.h"
 #include "ui/model/frame/sheet_base.h"
 
+class QKeyEvent;
 class QLabel;
 class QStackedWidget;
 class QTableWidget;
@@ -73,6 +74,13 @@ private:
     void showTotals();
     void showTab(int tab);
     void cellEdited(int row, int column);
+    // Tab on the last cell of the last line: the line is checked and a new one added.
+    void tabFromLastCell(int row);
+
+    friend class LineCellDelegate;
+    // A key typed into an open cell editor, before the editor acts on it: true when the window
+    // takes it; the editor then closes, writing its text first when commit is set.
+    bool editorKey(QWidget* editor, QKeyEvent* key, bool& commit);
 
     AccountingContext& context_;
     core::Services services_;

@@ -138,7 +138,10 @@ AccountingReferenceWindow::AccountingReferenceWindow(ReferenceKind kind, Account
     };
     view.focusSheet = [this] { sheetView_->setFocus(Qt::OtherFocusReason); };
     view.refreshCommands = [this] { onMenuRefresh(); };
-    view.listReloaded = [this] { showList(); };
+    view.listReloaded = [this] {
+        showList();
+        fillSelector();  // an exercice saved or deleted is offered, or no longer, at once
+    };
     view.previewList = [this] { previewList(); };
     view.printPreview = [this] {
         QString error;

@@ -145,7 +145,8 @@ void ReportFrameWindow::buildOptions() {
     addRangeOptions();
     if (hasEntryTypes()) {
         addOptionGroup(options_, QStringLiteral("Type d'écritures"));
-        options_.add(ui::ItemType::CheckBox, QStringLiteral("option1"), QStringLiteral("Brouillard"))
+        options_
+            .add(ui::ItemType::CheckBox, QStringLiteral("option1"), QStringLiteral("Brouillard"))
             ->setChecked(true);
         options_.add(ui::ItemType::CheckBox, QStringLiteral("option2"), validatedCaption())
             ->setChecked(true);

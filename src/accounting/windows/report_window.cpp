@@ -248,12 +248,12 @@ void registerReportWindows(
         reportFactory<LedgerReportWindow>(LedgerReportWindow::Kind::AnalyticLedger));
     add(LedgerReportWindow::kMembersLedgerId,
         reportFactory<LedgerReportWindow>(LedgerReportWindow::Kind::MembersLedger));
-    add(AnalyticBudgetWindow::kId, [](const activity::ActivityWindowEnvironment& env,
-                                      QWidget* parent) {
-        auto* w = new AnalyticBudgetWindow(sharedAccountingContext(*env.conn), env.services,
-                                           env.session, parent);
-        return activity::ActivityHostedWindow{w, &w->sheet(), nullptr, [] { return false; }};
-    });
+    add(AnalyticBudgetWindow::kId,
+        [](const activity::ActivityWindowEnvironment& env, QWidget* parent) {
+            auto* w = new AnalyticBudgetWindow(sharedAccountingContext(*env.conn), env.services,
+                                               env.session, parent);
+            return activity::ActivityHostedWindow{w, &w->sheet(), nullptr, [] { return false; }};
+        });
 }
 
 }  // namespace qm::accounting

@@ -71,6 +71,11 @@ activity::framework::SheetDescriptor licenceSheet() {
     s.cancellationGroup = false;
     s.statePolicy = activity::framework::StatePolicy::ForcedAccepted;
     s.extraColumns = {kPrice, col("ADULTE_numero1"), col("ADULTE_carte1")};
+    s.ticketCounts = false;
+    using Field = activity::framework::SheetField;
+    s.fields = {{kPrice, QStringLiteral("Montant Licence :"), Field::Kind::Amount},
+                {col("ADULTE_numero1"), QString::fromUtf8("Numéro :"), Field::Kind::Text},
+                {col("ADULTE_carte1"), QString::fromUtf8("Activité :"), Field::Kind::Recorded}};
     s.listColumns = {
         {QStringLiteral("Club"), QStringLiteral("LS.LS_etablissement")},
         {QStringLiteral("Licence"), QStringLiteral("ACTIVITES.ENFANT_ticket1"), u'N'},

@@ -140,9 +140,9 @@ activity::framework::SheetDescriptor subscriptionSheet() {
                          col("ABONNEMENT_adhesion")};
     s.formula.requiredMessage = QString::fromUtf8("Le type d'abonnement est obligatoire");
     s.participants = activity::framework::ParticipantSource::OnePerson;
+    s.ticketCounts = false;
+    s.options = {col("BILLETTERIE_ligne"), QStringLiteral("Spectacles")};
     s.statePolicy = activity::framework::StatePolicy::ForcedAccepted;
-    s.extraJoins = QStringLiteral(
-        " LEFT JOIN ABONNEMENTS_tarif ON ACTIVITES.ADULTE_formule1 = ABONNEMENTS_tarif.Enr");
     s.listColumns = {
         {QStringLiteral("Etablissement"), QStringLiteral("ABONNEMENTS.ABONNEMENT_etablissement")},
         {QStringLiteral("Type"), QStringLiteral("ABONNEMENTS_tarif.ABONNEMENT_libelle")},

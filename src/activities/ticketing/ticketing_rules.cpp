@@ -105,10 +105,11 @@ activity::framework::SheetDescriptor ticketingSheet() {
          QStringLiteral("BILLETTERIES.BILLETTERIE_produit_intitule")},
     };
     s.mergeFields = {
-        {QStringLiteral("Etablissement"), QStringLiteral("BILLETTERIES.BILLETTERIE_etablissement")},
-        {QStringLiteral("Spectacle"), QStringLiteral("SPECTACLES.BILLETTERIE_libelle")},
-        {QStringLiteral("Date_spectacle"), QStringLiteral("SPECTACLES.BILLETTERIE_date")},
-        {QString::fromUtf8("Variété"), QStringLiteral("SPECTACLES.BILLETTERIE_genre")},
+        {QStringLiteral("centre_culturel"),
+         QStringLiteral("BILLETTERIES.BILLETTERIE_etablissement")},
+        {QStringLiteral("spectacle"), QStringLiteral("SPECTACLES.BILLETTERIE_libelle")},
+        {QStringLiteral("spectacle_genre"), QStringLiteral("SPECTACLES.BILLETTERIE_genre")},
+        {QStringLiteral("spectacle_date"), QStringLiteral("SPECTACLES.BILLETTERIE_date")},
     };
     using Row = activity::framework::StatementRow;
     s.statement.headlineDate = QStringLiteral("SPECTACLES.BILLETTERIE_date");

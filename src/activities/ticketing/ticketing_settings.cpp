@@ -117,17 +117,22 @@ std::optional<QString> writeShows(data::Connection& conn, const QString& code, q
     return std::nullopt;
 }
 
+int establishmentRegistrations(data::Connection& conn, const QString& code,
+                               qint64 establishment) {
+    // Registrations of the establishment or of one of its shows, each counted once.
+    return conn
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM ACTIVITES WHERE %1 AND (ACTIVITE_id = ? "
+                               "OR ADULTE_formule1 IN (SELECT Enr FROM SPECTACLES WHERE "
+                               "BILLETTERIE_id = ?))")
+                    .arg(conn.dialect().equalsNoCase(QStringLiteral("ACTIVITE_table"))),
+                {code, establishment, establishment})
+        .toInt();
+}
+
 std::optional<QString> deleteEstablishment(data::Connection& conn, const QString& code,
                                            qint64 establishment) {
     data::Transaction tx = conn.writeTransaction();
-    // Registrations of the establishment or of one of its shows, each counted once.
-    const int count =
-        conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ACTIVITES WHERE %1 AND (ACTIVITE_id = ? "
-                                   "OR ADULTE_formule1 IN (SELECT Enr FROM SPECTACLES WHERE "
-                                   "BILLETTERIE_id = ?))")
-                        .arg(conn.dialect().equalsNoCase(QStringLiteral("ACTIVITE_table"))),
-                    {code, establishment, establishment})
-            .toInt();
+    const int count = establishmentRegistrations(conn, code, establishment);
     if (count > 0)
         return rules::productInUseMessage(count);
     conn.exec(QStringLiteral("DELETE FROM SPECTACLES WHERE BILLETTERIE_id = ?"), {establishment});

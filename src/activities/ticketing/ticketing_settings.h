@@ -39,6 +39,9 @@ std::optional<QString> writeShows(data::Connection& conn, const QString& code, q
 // The message refusing to delete a show that registrations point to.
 QString showInUseMessage(const QString& label, int count);
 
+// Registrations of the activity that use the establishment or one of its shows.
+int establishmentRegistrations(data::Connection& conn, const QString& code, qint64 establishment);
+
 // Deletes an establishment together with its shows, in one transaction. Refused with the message
 // when registrations of the activity use the establishment or one of its shows.
 std::optional<QString> deleteEstablishment(data::Connection& conn, const QString& code,

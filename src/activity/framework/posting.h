@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <stdexcept>
 
@@ -18,12 +19,15 @@ struct PostingOutcome {
 };
 
 // Posts a saved registration into the accounting, inside the save's transaction (both databases
-// share it). The accounting provides the implementation; tests record the calls.
+// share it). `previousReferences` are the entry references (REGLEMENT_compta) that the
+// registration's payment lines held before the save rewrote them: the entry of a line the save
+// dropped is cancelled. The accounting provides the implementation; tests record the calls.
 class PostingService {
 public:
     virtual ~PostingService() = default;
     virtual PostingOutcome post(data::Connection& conn, const Registration& registration,
-                                const QString& label, const QString& piece) = 0;
+                                const QString& label, const QString& piece,
+                                const QList<qint64>& previousReferences) = 0;
 };
 
 // A posting refused inside a save: the save rolls back and the user reads `message` titled

@@ -16,6 +16,7 @@ namespace {
 const QString kActivites = QStringLiteral("ACTIVITES");
 const QString kParticipants = QStringLiteral("ACTIVITES_participants");
 const QString kDetails = QStringLiteral("ACTIVITES_details");
+const QString kPayments = QStringLiteral("ACTIVITES_reglements");
 
 const data::TableDef& tableOf(const QString& name) {
     return *data::Catalogue::instance().table(name);
@@ -240,6 +241,18 @@ void RegistrationStore::writeLines(qint64 enr, const QList<TariffLine>& lines) {
     }
 }
 
+QList<qint64> RegistrationStore::storedEntryReferences(qint64 enr) {
+    QList<qint64> refs;
+    const SqlNames n(ctx_.conn.dialect());
+    const QString reference = n.col(kPayments, QStringLiteral("REGLEMENT_compta"));
+    data::Query q = ctx_.conn.query(
+        QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %3 = ? AND %1 IS NOT NULL AND %1 <> 0")
+            .arg(reference, n.table(kPayments), n.col(kPayments, QStringLiteral("REGLEMENT_id"))),
+        {enr});
+    while (q.next()) refs.append(q.value(0).toLongLong());
+    return refs;
+}
+
 RegistrationSaveResult RegistrationStore::save(const SaveRequest& request) {
     Registration& r = *request.registration;
     RegistrationSaveRequest save;
@@ -248,7 +261,12 @@ RegistrationSaveResult RegistrationStore::save(const SaveRequest& request) {
     save.tillCode = sheet_.till();
     save.tillLabel = request.label;
     save.storeRegistration = [&](data::Record& row) { fill(row, r); };
+    // The entries the payment lines pointed to before this save rewrites them, read inside its
+    // transaction: the posting cancels those of dropped lines.
+    QList<qint64> previousReferences;
     save.writeChildren = [&](qint64 enr) {
+        previousReferences =
+            ctx_.settings.withoutAccounting ? QList<qint64>() : storedEntryReferences(enr);
         writeParticipants(enr, r.participants);
         writeLines(enr, r.lines);
     };
@@ -259,8 +277,8 @@ RegistrationSaveResult RegistrationStore::save(const SaveRequest& request) {
         posted.enr = enr;
         PostingOutcome outcome;
         if (request.posting)
-            outcome =
-                request.posting->post(ctx_.conn, posted, request.label.trimmed(), piece.trimmed());
+            outcome = request.posting->post(ctx_.conn, posted, request.label.trimmed(),
+                                            piece.trimmed(), previousReferences);
         if (!outcome.posted)
             throw PostingRefused(outcome.message.isEmpty() ? kPostingFailed : outcome.message);
     };
@@ -288,10 +306,10 @@ RegistrationSaveResult RegistrationStore::save(const SaveRequest& request) {
 void RegistrationStore::remove(qint64 enr) {
     const SqlNames n(ctx_.conn.dialect());
     data::Transaction t = ctx_.conn.transaction();
-    for (const auto& [table, column] : QList<QPair<QString, QString>>{
-             {kParticipants, QStringLiteral("PARTICIPANT_id")},
-             {kDetails, QStringLiteral("DETAIL_id")},
-             {QStringLiteral("ACTIVITES_reglements"), QStringLiteral("REGLEMENT_id")}})
+    for (const auto& [table, column] :
+         QList<QPair<QString, QString>>{{kParticipants, QStringLiteral("PARTICIPANT_id")},
+                                        {kDetails, QStringLiteral("DETAIL_id")},
+                                        {kPayments, QStringLiteral("REGLEMENT_id")}})
         ctx_.conn.exec(
             QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(n.table(table), n.col(table, column)),
             {enr});

@@ -42,6 +42,8 @@ private:
     void fill(data::Record& row, const Registration& r);
     void writeParticipants(qint64 enr, QList<Participant>& participants);
     void writeLines(qint64 enr, const QList<TariffLine>& lines);
+    // The entry references that the stored payment lines of registration `enr` hold.
+    QList<qint64> storedEntryReferences(qint64 enr);
 
     ActivityContext& ctx_;
     const SheetDescriptor& sheet_;

@@ -149,7 +149,7 @@ bool SheetController::open(qint64 enr, const QString& mode) {
     modified_ = false;
     const QList<Participant> saved = doc_.participants;
     doc_.participants.clear();
-    if (takeHousehold())
+    if (takeHousehold(doc_.member))
         doc_.participants = matchSavedParticipants(doc_.participants, saved);
     rules_.householdTaken(ctx_, doc_);
     doc_.options = rules_.optionRows(ctx_, doc_);
@@ -180,8 +180,8 @@ void SheetController::touch() {
     modified_ = true;
 }
 
-bool SheetController::takeHousehold() {
-    if (doc_.member.isEmpty())
+bool SheetController::takeHousehold(const QString& member, QString* warning) {
+    if (member.isEmpty())
         return false;
     ParticipantOptions options;
     options.date = doc_.registrationDate;
@@ -194,9 +194,11 @@ bool SheetController::takeHousehold() {
                 applyPickSettings(ctx_, pick.options, options);
     if (!sheet().product.yearColumn.isEmpty() && doc_.product.integer(sheet().product.yearColumn))
         options.year = QString::number(doc_.product.integer(sheet().product.yearColumn));
-    const Household h = ReadHousehold(ctx_, doc_.member, options);
+    const Household h = ReadHousehold(ctx_, member, options);
     if (!h.found)
         return false;
+    if (warning)
+        *warning = h.warning;
     doc_.participants.clear();
     doc_.member = h.member;
     doc_.memberName = h.name;
@@ -242,7 +244,7 @@ void SheetController::setMember(const QString& member) {
     if (!typed.isEmpty() && typed.compare(doc_.member, Qt::CaseInsensitive) != 0) {
         // A number that no member has leaves the household rows as they were.
         doc_.member = typed;
-        if (takeHousehold() && doc_.product.isValid())
+        if (takeHousehold(typed) && doc_.product.isValid())
             rules_.householdTaken(ctx_, doc_);
         tariffReady_ = false;
     } else if (typed.isEmpty()) {
@@ -253,13 +255,33 @@ void SheetController::setMember(const QString& member) {
     price();
 }
 
+bool SheetController::pickMember(const QString& member) {
+    const QString picked = member.trimmed();
+    if (viewing() || picked.isEmpty())
+        return false;
+    if (picked.compare(doc_.member, Qt::CaseInsensitive) != 0) {
+        QString warning;
+        if (!takeHousehold(picked, &warning))
+            return false;
+        if (doc_.product.isValid())
+            rules_.householdTaken(ctx_, doc_);
+        tariffReady_ = false;
+        if (!warning.isEmpty() && ctx_.services.message)
+            ctx_.services.message->timedMsgBox(warning, core::MsgKind::Ok, core::MsgAnswer::Ok,
+                                               QStringLiteral("Participants"), 30);
+    }
+    touch();
+    syncBridge();
+    price();
+    return true;
+}
+
 void SheetController::setProduct(qint64 enr) {
     if (viewing())
         return;
     touch();
-    const int year = sheet().product.yearColumn.isEmpty()
-                         ? 0
-                         : doc_.product.integer(sheet().product.yearColumn);
+    const int year =
+        sheet().product.yearColumn.isEmpty() ? 0 : doc_.product.integer(sheet().product.yearColumn);
     doc_.product = store_.loadProduct(sheet().product, enr);
     if (sheet().hasFormula && doc_.formula.isValid() &&
         doc_.formula.integer(sheet().formula.parentColumn) != doc_.product.enr)
@@ -272,7 +294,7 @@ void SheetController::setProduct(qint64 enr) {
         for (const Participant& p : doc_.participants)
             if (p.ticked)
                 ticked.append(p);
-        if (takeHousehold())
+        if (takeHousehold(doc_.member))
             doc_.participants = matchSavedParticipants(doc_.participants, ticked);
     }
     tariffReady_ = false;

@@ -55,6 +55,10 @@ public:
     // The user's edits. Each marks the sheet modified and prices again; in view mode nothing
     // changes.
     void setMember(const QString& member);
+    // The member the register hands back, taken as setMember takes it; what reading the
+    // household has to say (no reference year) is told. A number that names no member changes
+    // nothing. Answers whether the registration took the member.
+    bool pickMember(const QString& member);
     void setProduct(qint64 enr);
     void setFormula(qint64 enr);
     void setRegistrationDate(const QDate& date);
@@ -94,7 +98,9 @@ public:
 private:
     void touch();
     void syncBridge();
-    bool takeHousehold();
+    // Reads the household of `member` into the registration; nothing changes when no member
+    // has that number. `warning` receives what the reading has to say.
+    bool takeHousehold(const QString& member, QString* warning = nullptr);
     void pushTotals();
     bool viewing() const { return mode_ == kView || mode_.isEmpty(); }
     void buildPanels();

@@ -57,9 +57,9 @@ struct StatementSpec {
     QString headlineDate;   // the date opening the line under the title (a show's date)
     QString headlineLabel;  // what follows it (the show's label)
     QList<StatementRow> rows;
-    QString rateSwitch;      // OPTIONS column that prints the council's rate row
-    QString recapCodes;      // the codes the member's recap sums, comma-separated
-    QString recapTitle;      // "Récapitulatif de la Billetterie"
+    QString rateSwitch;  // OPTIONS column that prints the council's rate row
+    QString recapCodes;  // the codes the member's recap sums, comma-separated
+    QString recapTitle;  // the recap's heading
 };
 
 // Who the participants of a registration are.
@@ -71,6 +71,26 @@ enum class ParticipantSource {
 
 // The state of a new registration: from the state item, or accepted at once.
 enum class StatePolicy { FromItem, ForcedAccepted };
+
+// The group of rows the rules offer to tick beside the product (SheetRules::optionRows), on the
+// sheet as "<key><n>" under the caption; none when the key is empty.
+struct OptionGroup {
+    QString key;  // BILLETTERIE_ligne
+    QString caption;
+};
+
+// A value of the activity's own on the sheet, under the participants, kept in
+// Registration::extra under its column (which extraColumns lists).
+struct SheetField {
+    enum class Kind {
+        Text,      // as typed
+        Amount,    // typed as an amount or a short sum ("100+20"), kept to the cent
+        Recorded,  // typed, or taken from the values the activity's registrations already hold
+    };
+    QString column;
+    QString caption;
+    Kind kind = Kind::Text;
+};
 
 // What the shared sheet needs to know of an activity beyond its registry entry: all data. A
 // difference between activities that is no field here is a hook of SheetRules.
@@ -85,6 +105,9 @@ struct SheetDescriptor {
     ProductSource formula;
     ParticipantSource participants = ParticipantSource::Household;
     int participantRows = 12;  // household rows the sheet shows
+    bool ticketCounts = true;  // each participant row takes a ticket count
+    OptionGroup options;
+    QList<SheetField> fields;
     bool cancellationGroup = true;
     StatePolicy statePolicy = StatePolicy::FromItem;
     // ACTIVITES columns of its own the activity keeps in Registration::extra, loaded with it.

@@ -9,6 +9,22 @@ namespace qm::activity::framework {
 QList<QPair<qint64, QString>> SheetRules::dropDown(ActivityContext& ctx, const QString& key,
                                                    const Registration& r) {
     QList<QPair<qint64, QString>> entries;
+    for (const SheetField& field : sheet_.fields) {
+        if (field.kind != SheetField::Kind::Recorded || field.column != key)
+            continue;
+        // The values already recorded on the activity's registrations, once each, in order.
+        const SqlNames n(ctx.conn.dialect());
+        const QString acts = QStringLiteral("ACTIVITES");
+        const QString value = n.col(acts, field.column);
+        data::Query q = ctx.conn.query(
+            QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %3 = ? AND %1 IS NOT NULL ORDER BY %1")
+                .arg(value, n.table(acts), n.col(acts, QStringLiteral("ACTIVITE_table"))),
+            {sheet_.code});
+        while (q.next())
+            if (const QString text = q.value(0).toString(); !text.isEmpty())
+                entries.append({0, text});
+        return entries;
+    }
     const bool formula = sheet_.hasFormula && key == sheet_.formula.column;
     if (!formula && key != sheet_.product.column)
         return entries;

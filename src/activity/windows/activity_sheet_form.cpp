@@ -1,13 +1,17 @@
 #include "activity/windows/activity_sheet_form.h"
 
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "activity/framework/list_query.h"
+#include "activity/framework/merge_records.h"
 #include "activity/framework/statement_data.h"
 #include "activity/shared_rules.h"
 #include "activity/windows/activity_sheet_panel.h"
@@ -15,7 +19,11 @@
 #include "core/services/message_service.h"
 #include "core/services/status_service.h"
 #include "output/document_mailer.h"
+#include "output/file_dialogs.h"
+#include "output/merge_service.h"
 #include "output/registration_statement.h"
+#include "rules/activity_registry/activity_registry.h"
+#include "rules/expression.h"
 #include "rules/settings_reads.h"
 #include "rules/states.h"
 #include "ui/model/commands/command_modes.h"
@@ -49,6 +57,19 @@ const QStringList& pageCaptions() {
     return captions;
 }
 
+// The window's caption from the registry: its sheet's own, else the activity's, else its
+// module's name; the activity code only when the registry names nothing.
+QString windowCaption(const framework::SheetRules& rules) {
+    const rules::ActivityDescriptor& a = rules.descriptor();
+    if (!a.sheets.isEmpty() && !a.sheets.first().caption.isEmpty())
+        return a.sheets.first().caption;
+    if (!a.caption.isEmpty())
+        return a.caption;
+    if (a.hasModule && !a.module.name.isEmpty())
+        return a.module.name;
+    return rules.sheet().caption;
+}
+
 }  // namespace
 
 // ----- the window interface
@@ -71,8 +92,16 @@ void ActivitySheetWindow::onEdition() {
     form_.onEdition();
 }
 
+void ActivitySheetWindow::onWord() {
+    form_.onWord();
+}
+
 std::optional<core::CheckFailure> ActivitySheetWindow::onControle(int shownPage) {
     return form_.onControle(shownPage);
+}
+
+bool ActivitySheetWindow::takePickedMember(const QString& member) {
+    return form_.takePickedMember(member);
 }
 
 void ActivitySheetWindow::onModeChanged(ui::FormMode, ui::Origin origin) {
@@ -95,8 +124,9 @@ ActivitySheetForm::ActivitySheetForm(ActivityContext& ctx, framework::SheetRules
     const framework::SheetDescriptor& d = rules_.sheet();
     const auto& sheets = rules_.descriptor().sheets;
     setObjectName(sheets.isEmpty() ? d.caption : sheets.first().form);
-    setWindowTitle(d.caption);
-    sheet_.setCaption(d.caption);
+    caption_ = windowCaption(rules_);
+    setWindowTitle(caption_);
+    sheet_.setCaption(caption_);
     if (!sheets.isEmpty())
         sheet_.setNavigatorId(sheets.first().navigatorId);
     sheet_.setPageCount(kPages);
@@ -106,6 +136,7 @@ ActivitySheetForm::ActivitySheetForm(ActivityContext& ctx, framework::SheetRules
                          &controller_->schedulePanel()})
         ui::applySheetStyle(*p);
 
+    dataFolder_ = ctx_.conn.target().location();
     frame_ = new ui::FormFrame(sheet_, this);
     buildBars();
 
@@ -167,6 +198,13 @@ ActivitySheetForm::ActivitySheetForm(ActivityContext& ctx, framework::SheetRules
             else if (item->key().compare(kMember, Qt::CaseInsensitive) == 0)
                 e.cancel = true;
         });
+    // A value the item cannot hold (letters in a number, a wrong date) is refused with its reason.
+    for (ui::Panel* p : panels)
+        connect(p, &ui::Panel::inputRefused, this, [this](ui::PanelItem*, const QString& text) {
+            if (ctx_.services.message)
+                ctx_.services.message->timedMsgBox(text, core::MsgKind::Ok, core::MsgAnswer::Ok,
+                                                   caption_, 30);
+        });
     for (ui::Panel* p : {&controller_->costsPanel(), &controller_->paymentsPanel()})
         connect(p, &ui::Panel::valueCommitted, this, [this] { afterEdit(); });
 
@@ -193,17 +231,20 @@ QString ActivitySheetForm::formName() const {
 
 void ActivitySheetForm::buildBars() {
     namespace T = ui::ItemType;
-    for (int i = 0; i < 2; ++i) ownedBars_.push_back(std::make_unique<ui::Panel>());
-    bars_[0] = ownedBars_[0].get();
-    bars_[1] = ownedBars_[1].get();
+    constexpr int kBars = 3;
+    for (int i = 0; i < kBars; ++i) {
+        ownedBars_.push_back(std::make_unique<ui::Panel>());
+        bars_[size_t(i)] = ownedBars_.back().get();
+    }
     ui::Panel& main = *bars_[0];
     main.add(T::Heading, QString(), rules_.sheet().caption)->setBold(true);
     main.add(T::Spacer);
     main.add(T::Button, QStringLiteral("ID_Unload"), QStringLiteral("Fermer"));
     // Whether statements carry the member's recap: the settings row's choice at start-up.
     main.add(T::CheckBox, QString::fromUtf8("Récapitulatif"), QString::fromUtf8("Récapitulatif"))
-        ->setChecked(rules::getLicenceSetting(ctx_.conn, QStringLiteral("FACTURE_recapitulatif"))
-                         .toInt() != 0);
+        ->setChecked(
+            rules::getLicenceSetting(ctx_.conn, QStringLiteral("FACTURE_recapitulatif")).toInt() !=
+            0);
     ui::Panel& filters = *bars_[1];
     ui::PanelItem* header = filters.add(T::DropDownMenu, QStringLiteral("Inscriptions"),
                                         QStringLiteral("Inscriptions"));
@@ -219,7 +260,24 @@ void ActivitySheetForm::buildBars() {
         ->setValue(shortDate(ctx_.today()));
     ui::ApplyRegistrationDateFilter(filters, *header);
 
-    for (int i = 0; i < 2; ++i) {
+    // The merge bar: the template, the merge, and whether its data is kept as a saved list.
+    ui::Panel& merge = *bars_[2];
+    merge.add(T::Heading, QString(), QStringLiteral("Publipostage"))->setBold(true);
+    merge.add(T::TextWithButton, QStringLiteral("dot"), QString::fromUtf8("Modèle :"))
+        ->setTooltip(QString::fromUtf8("Sélectionner votre modèle Microsoft Word"));
+    ui::PanelItem* word =
+        merge.add(T::SplitButton, QStringLiteral("Word"), QStringLiteral(" Word"));
+    word->setImage(QStringLiteral("Word"));
+    word->setTooltip(QStringLiteral("Cliquer pour effectuer votre publipostage Word"));
+    const QString listName = rules_.sheet().caption;
+    word->addSubItem(T::MenuTick, QStringLiteral("word_liste"), listName + QStringLiteral(".txt"))
+        ->setTooltip(output::MergeService::savedListPath(dataFolder_, listName));
+    connect(&merge, &ui::Panel::buttonPressed, this, [this](ui::PanelItem* item) {
+        if (item->key() == QLatin1String("dot"))
+            chooseTemplate();
+    });
+
+    for (int i = 0; i < kBars; ++i) {
         auto* view = new ui::PanelView(bars_[size_t(i)], ui::PanelView::ViewStyle::SideBar);
         ui::styleSheet(*view, bars_[size_t(i)], i != 0);
         // A bar is as high as its rows, the list takes the rest.
@@ -395,7 +453,7 @@ void ActivitySheetForm::cancel(bool quitting) {
     if (controller_->isModified() && ctx_.services.message)
         answer = ctx_.services.message->timedMsgBox(
             QString::fromUtf8("Voulez-vous enregistrer les modifications apportées ?"),
-            core::MsgKind::YesNoCancel, core::MsgAnswer::No, rules_.sheet().caption,
+            core::MsgKind::YesNoCancel, core::MsgAnswer::No, caption_,
             ctx_.settings.saveQuestionSeconds, &byCountdown);
     if (answer == core::MsgAnswer::Cancel) {
         if (quitting)
@@ -426,7 +484,7 @@ void ActivitySheetForm::remove() {
             ? QString::fromUtf8("Etes-vous certain de détruire cet enregistrement ?\n")
             : QString::fromUtf8("Etes-vous certain de détruire ces enregistrements ?\n");
     if (ctx_.services.message->timedMsgBox(question, core::MsgKind::OkCancel,
-                                           core::MsgAnswer::Cancel, rules_.sheet().caption,
+                                           core::MsgAnswer::Cancel, caption_,
                                            30) != core::MsgAnswer::Ok)
         return;
     for (qint64 key : keys)
@@ -465,6 +523,15 @@ std::optional<core::CheckFailure> ActivitySheetForm::onControle(int page) {
 }
 
 // ----- the user's edits
+
+bool ActivitySheetForm::takePickedMember(const QString& member) {
+    if (!controller_->isEditing())
+        return true;
+    if (!controller_->pickMember(member))
+        return false;
+    afterEdit();
+    return true;
+}
 
 void ActivitySheetForm::itemValue(ui::PanelItem* item, ui::Origin origin) {
     if (showing_ || !item)
@@ -511,6 +578,13 @@ void ActivitySheetForm::itemValue(ui::PanelItem* item, ui::Origin origin) {
             controller_->setFormula(chosen);
     } else if (key == QLatin1String("NOTE")) {
         controller_->setNote(text);
+    } else if (const framework::SheetField* field = sheetField(key)) {
+        // An amount may be typed as a short sum; it is kept to the cent.
+        if (field->kind == framework::SheetField::Kind::Amount)
+            controller_->setExtra(key,
+                                  QVariant::fromValue(rules::evalMoneyExpression(text).rounded(2)));
+        else
+            controller_->setExtra(key, text.trimmed());
     } else if (const int row = participantRow(key); row >= 0) {
         if (key.startsWith(QLatin1String("AD_nombre"), Qt::CaseInsensitive))
             controller_->setTickets(row, text);
@@ -525,7 +599,8 @@ void ActivitySheetForm::itemValue(ui::PanelItem* item, ui::Origin origin) {
 void ActivitySheetForm::itemTicked(ui::PanelItem* item, ui::Origin origin) {
     if (showing_ || origin != ui::Origin::User || !item)
         return;
-    const int row = participantRow(item->key());
+    const int option = optionRow(item->key(), rules_.sheet());
+    const int row = option >= 0 ? option : participantRow(item->key());
     if (row < 0)
         return;
     if (!controller_->isEditing()) {
@@ -535,18 +610,29 @@ void ActivitySheetForm::itemTicked(ui::PanelItem* item, ui::Origin origin) {
         --showing_;
         return;
     }
-    controller_->setTicked(row, item->isChecked());
+    if (option >= 0)
+        controller_->setOptionTicked(row, item->isChecked());
+    else
+        controller_->setTicked(row, item->isChecked());
     afterEdit();
 }
 
 void ActivitySheetForm::fillList(ui::PanelItem* item) {
     const framework::SheetDescriptor& d = rules_.sheet();
     const QString key = item->key();
-    if (key != d.product.column && !(d.hasFormula && key == d.formula.column))
+    const framework::SheetField* field = sheetField(key);
+    if (key != d.product.column && !(d.hasFormula && key == d.formula.column) && !field)
         return;
     item->clearSubItems();
     for (const auto& [enr, caption] : rules_.dropDown(ctx_, key, controller_->registration()))
-        item->addEntry(caption, QString::number(enr));
+        item->addEntry(caption, field ? QString() : QString::number(enr));
+}
+
+const framework::SheetField* ActivitySheetForm::sheetField(const QString& key) const {
+    for (const framework::SheetField& field : rules_.sheet().fields)
+        if (field.column == key)
+            return &field;
+    return nullptr;
 }
 
 void ActivitySheetForm::afterEdit() {
@@ -603,6 +689,45 @@ void ActivitySheetForm::userTabChanged() {
         this, [this, own] { sheet_.setMode(own); }, Qt::QueuedConnection);
 }
 
+void ActivitySheetForm::setMergeOutput(const QString& outputFolder,
+                                       std::function<void(const QString&)> open) {
+    mergeFolder_ = outputFolder;
+    openMerged_ = std::move(open);
+}
+
+void ActivitySheetForm::chooseTemplate() {
+    output::FileDialogRequest request = output::templateFileRequest(dataFolder_);
+    request.filter = QString::fromUtf8("Modèles de lettre (*.dotx *.docx *.odt *.ott)");
+    const QString path = files_->choose(request);
+    if (!path.isEmpty())
+        bars_[2]->setValue(QStringLiteral("dot"), path, ui::Origin::User);
+}
+
+void ActivitySheetForm::onWord() {
+    // No template, a template gone, or no registration selected: nothing is done.
+    const QString templatePath = bars_[2]->text(QStringLiteral("dot"));
+    if (templatePath.isEmpty() || !QFileInfo::exists(templatePath))
+        return;
+    const QList<qint64> keys = list_->list().selectedKeys();
+    if (std::none_of(keys.cbegin(), keys.cend(), [](qint64 k) { return k != 0; }))
+        return;
+    const ui::PanelItem* word = bars_[2]->item(QStringLiteral("Word"));
+    bool keepList = false;
+    for (const ui::PanelItem* sub : word->subItems())
+        keepList = keepList || (sub->key() == QLatin1String("word_liste") && sub->isChecked());
+    const framework::RegistrationMergeData data =
+        framework::buildMergeData(ctx_, rules_.sheet(), keys);
+    output::MergeService merge(&ctx_.conn, ctx_.services, dataFolder_, mergeFolder_);
+    const output::MergeResult result = merge.writeMergeDataFromArray(
+        templatePath, data.fields, {}, {}, rules_.sheet().caption, data.records, keepList, false);
+    if (result.status != output::MergeResult::Status::Merged || result.outputPath.isEmpty())
+        return;
+    if (openMerged_)
+        openMerged_(result.outputPath);
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(result.outputPath));
+}
+
 void ActivitySheetForm::onEdition() {
     framework::StatementRequest request;
     request.keys = list_->list().selectedKeys();
@@ -626,9 +751,9 @@ class ActivitySheetHost : public QWidget {
 public:
     ActivitySheetHost(const ActivityWindowEnvironment& env,
                       std::unique_ptr<framework::SheetRules> sheetRules, QWidget* parent)
-        : QWidget(parent), rules(std::move(sheetRules)) {
+        : QWidget(parent), accounting(windowAccounting(env)), rules(std::move(sheetRules)) {
         shared = std::make_unique<DatabaseSharedRules>(*env.conn, env.services.macros);
-        context.reset(new ActivityContext{*env.conn, env.services, accounting, *shared,
+        context.reset(new ActivityContext{*env.conn, env.services, *accounting.services, *shared,
                                           ActivitySettings::load(*env.conn)});
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -637,7 +762,7 @@ public:
         qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
     }
 
-    FixtureAccountingServices accounting;
+    WindowAccounting accounting;
     std::unique_ptr<framework::SheetRules> rules;
     std::unique_ptr<DatabaseSharedRules> shared;
     std::unique_ptr<ActivityContext> context;
@@ -650,7 +775,7 @@ ActivityHostedWindow makeActivitySheetWindow(const ActivityWindowEnvironment& en
                                              QWidget* parent) {
     auto* host = new ActivitySheetHost(env, std::move(rules), parent);
     auto* form = new ActivitySheetForm(*host->context, *host->rules, env.session, env.askMember,
-                                       nullptr, host);
+                                       host->accounting.posting, host);
     host->layout()->addWidget(form);
     QObject::connect(form, &ActivitySheetForm::quitContinues, host, [quit = env.quitContinues] {
         if (quit)
@@ -658,6 +783,17 @@ ActivityHostedWindow makeActivitySheetWindow(const ActivityWindowEnvironment& en
     });
     return ActivityHostedWindow{host, &form->sheet(), &form->activityPanel(),
                                 [form] { return form->controller().isEditing(); }};
+}
+
+void addActivitySheetWindow(
+    const QString& code, const std::function<void(int navigatorId, ActivityWindowFactory)>& add) {
+    const rules::ActivityDescriptor* d = rules::findActivity(code);
+    if (!d || d->sheets.isEmpty())
+        return;
+    add(d->sheets.first().navigatorId,
+        [code](const ActivityWindowEnvironment& env, QWidget* parent) {
+            return makeActivitySheetWindow(env, framework::makeSheetRules(code), parent);
+        });
 }
 
 }  // namespace qm::activity

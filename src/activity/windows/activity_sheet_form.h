@@ -6,6 +6,7 @@
 
 #include "activity/activity_commands.h"
 #include "activity/framework/sheet_controller.h"
+#include "activity/member_pick_handback.h"
 #include "activity/windows/activity_windows.h"
 #include "activity/windows/window_session.h"
 #include "ui/model/frame/payment_batches.h"
@@ -30,17 +31,21 @@ namespace qm::activity {
 
 class ActivitySheetForm;
 
-// The window interface of an activity sheet, as the dispatcher, the frame and the list reach it.
-class ActivitySheetWindow : public ui::ActivitySheetBase {
+// The window interface of an activity sheet, as the dispatcher, the frame, the list and the
+// members register's hand-back reach it.
+class ActivitySheetWindow : public ui::ActivitySheetBase, public MemberPickTarget {
     Q_OBJECT
 
 public:
     explicit ActivitySheetWindow(ActivitySheetForm& form);
 
+    bool takePickedMember(const QString& member) override;
+
     void onMenuAction(const QString& command, bool byEmail = false) override;
     void onMenuRefresh() override;
     void onQuery() override;
     void onEdition() override;
+    void onWord() override;
     std::optional<core::CheckFailure> onControle(int shownPage) override;
 
 protected:
@@ -79,6 +84,11 @@ public:
     // Where "ID_Pdf" asks for its file (tests put their own); the last PDF written.
     void setFileChooser(output::FileChooser* files) { files_ = files; }
     const QString& lastPdf() const { return lastPdf_; }
+    // Where merged documents are written (empty: the temporary folder) and how they are opened
+    // (by default with the desktop's program); the saved merge lists go to the data folder.
+    void setMergeOutput(const QString& outputFolder,
+                        std::function<void(const QString& path)> open = {});
+    void setDataFolder(const QString& folder) { dataFolder_ = folder; }
     // The form's name: the window's object name.
     QString formName() const;
 
@@ -88,7 +98,12 @@ public:
     void onQuery();
     // The statement of the selected registrations into the preview.
     void onEdition();
+    // The selected registrations merged into the template of the merge bar.
+    void onWord();
     std::optional<core::CheckFailure> onControle(int page);
+    // The member handed back by the register: the controller loads the household and the rows
+    // follow. A sheet not in edit stays as it is.
+    bool takePickedMember(const QString& member);
 
 signals:
     // A cancel asked by the application's quit let the quit go on.
@@ -111,14 +126,18 @@ private:
     void itemValue(ui::PanelItem* item, ui::Origin origin);
     void itemTicked(ui::PanelItem* item, ui::Origin origin);
     void fillList(ui::PanelItem* item);
+    // The activity's own value of that item key; null for any other item.
+    const framework::SheetField* sheetField(const QString& key) const;
     void afterEdit();
     void showRecap();
     void userTabChanged();
     void sideBarClick(int bar, ui::PanelItem* item);
+    void chooseTemplate();
 
     ActivityContext& ctx_;
     framework::SheetRules& rules_;
     WindowSession session_;
+    QString caption_;  // the window's caption, which titles its questions
     std::function<void(const QString&)> askMember_;
     ActivitySheetWindow sheet_;
     std::unique_ptr<framework::SheetController> controller_;
@@ -140,6 +159,9 @@ private:
     std::unique_ptr<output::FileChooser> ownFiles_;
     output::FileChooser* files_ = nullptr;
     QString lastPdf_;
+    QString dataFolder_;
+    QString mergeFolder_;
+    std::function<void(const QString&)> openMerged_;
 };
 
 // The hosted activity sheet of an activity's rules: the window with what it works with (its
@@ -148,5 +170,10 @@ private:
 ActivityHostedWindow makeActivitySheetWindow(const ActivityWindowEnvironment& env,
                                              std::unique_ptr<framework::SheetRules> rules,
                                              QWidget* parent);
+
+// Adds the activity sheet of a code whose rules are registered, under the navigator id of its
+// registry entry's first sheet; nothing for a code without one.
+void addActivitySheetWindow(const QString& code,
+                            const std::function<void(int navigatorId, ActivityWindowFactory)>& add);
 
 }  // namespace qm::activity

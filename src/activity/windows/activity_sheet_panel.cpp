@@ -45,6 +45,30 @@ void setIfChanged(ui::Panel& p, const QString& key, const QString& value) {
         item->setValue(value);
 }
 
+// The option rows under their group, rebuilt when the rows offered changed (another product).
+void showOptions(ui::Panel& p, const QString& key, const QList<framework::OptionRow>& options) {
+    const QList<ui::PanelItem*> rows = p.numberedRows(key);
+    bool same = rows.size() == options.size();
+    for (int i = 0; same && i < rows.size(); ++i)
+        same = rows[i]->tag().toLongLong() == options[i].key;
+    if (!same) {
+        for (ui::PanelItem* row : rows) p.remove(row);
+        int at = p.positionOf(p.item(key));
+        for (int i = 0; i < options.size(); ++i) {
+            ui::PanelItem* row =
+                p.insert(++at, T::CheckBox, key + QString::number(i + 1), options[i].caption, 1);
+            row->setTag(options[i].key);
+            // A marked row (a star show) stands out.
+            row->setBold(options[i].mark);
+        }
+    }
+    for (int i = 0; i < options.size(); ++i) {
+        ui::PanelItem& row = p.require(key + QString::number(i + 1));
+        if (row.isChecked() != options[i].ticked)
+            row.setChecked(options[i].ticked);
+    }
+}
+
 }  // namespace
 
 void buildActivityPanel(ui::Panel& p, const SheetDescriptor& sheet) {
@@ -74,6 +98,17 @@ void buildActivityPanel(ui::Panel& p, const SheetDescriptor& sheet) {
     p.add(T::Text, QStringLiteral("NOTE"), tabbed(QString::fromUtf8("Payé Organisme :")))
         ->setVisible(false);
     p.add(T::Group, kRows, QString::fromUtf8("Adhérent et Ayants droit"));
+    // The activity's own values follow the participants; the rows to tick beside the product
+    // come last.
+    for (const framework::SheetField& field : sheet.fields) {
+        if (field.kind == framework::SheetField::Kind::Recorded)
+            p.add(T::TextDropDown, field.column, tabbed(field.caption), 0)
+                ->setDropDown(ui::DropDown::List);
+        else
+            p.add(T::Text, field.column, tabbed(field.caption), 0);
+    }
+    if (!sheet.options.key.isEmpty())
+        p.add(T::Group, sheet.options.key, sheet.options.caption);
     // Everything shows open: the items of a level live under the item before them.
     for (ui::PanelItem* item : p.items()) item->setExpanded(true);
 }
@@ -104,10 +139,11 @@ void showRegistration(ui::Panel& p, const SheetDescriptor& sheet, const Registra
 
     // The rows follow the household: rebuilt when the number of persons changed.
     const QList<ui::PanelItem*> rows = p.numberedRows(QStringLiteral("AD_check"));
+    const int perRow = sheet.ticketCounts ? 6 : 5;
     if (rows.size() != r.participants.size()) {
         for (ui::PanelItem* row : rows) p.remove(row);
         for (int n = 1; n <= r.participants.size(); ++n) {
-            p.insert(p.positionOf(p.item(kRows)) + 1 + (n - 1) * 6, T::CheckBox,
+            p.insert(p.positionOf(p.item(kRows)) + 1 + (n - 1) * perRow, T::CheckBox,
                      QStringLiteral("AD_check") + QString::number(n), QString(), 1)
                 ->setExpanded(true);
             // The figures of the row go right after its tick.
@@ -120,8 +156,10 @@ void showRegistration(ui::Panel& p, const SheetDescriptor& sheet, const Registra
             int pos = at + 1;
             for (const auto& [key, caption] : figures)
                 p.insert(pos++, kDisplay, key + s, tabbed(caption), 2);
-            p.insert(pos++, T::Text, QStringLiteral("AD_nombre") + s,
-                     tabbed(QStringLiteral("Nombre de Billets :")), 2);
+            if (sheet.ticketCounts)
+                p.insert(pos++, T::Text, QStringLiteral("AD_nombre") + s,
+                         tabbed(QStringLiteral("Nombre de Billets :")), 2)
+                    ->setFormat(ui::ItemFormat::Number);
             p.insert(pos++, T::Text, QStringLiteral("AD_observation") + s,
                      tabbed(QStringLiteral("Note :")), 2);
         }
@@ -142,7 +180,26 @@ void showRegistration(ui::Panel& p, const SheetDescriptor& sheet, const Registra
         setIfChanged(p, QStringLiteral("AD_nombre") + s, QString::number(person.tickets));
         setIfChanged(p, QStringLiteral("AD_observation") + s, person.note);
     }
+    for (const framework::SheetField& field : sheet.fields) {
+        const QVariant value = r.extra.value(field.column);
+        if (field.kind == framework::SheetField::Kind::Amount) {
+            const core::Money amount = value.value<core::Money>();
+            setIfChanged(p, field.column, amount.isZero() ? QString() : currencyText(amount));
+        } else {
+            setIfChanged(p, field.column, value.toString());
+        }
+    }
+    if (!sheet.options.key.isEmpty())
+        showOptions(p, sheet.options.key, r.options);
     p.setRedraw(true);
+}
+
+int optionRow(const QString& key, const framework::SheetDescriptor& sheet) {
+    if (sheet.options.key.isEmpty() || !key.startsWith(sheet.options.key))
+        return -1;
+    bool ok = false;
+    const int n = key.mid(sheet.options.key.size()).toInt(&ok);
+    return ok && n > 0 ? n - 1 : -1;
 }
 
 int participantRow(const QString& key) {

@@ -23,6 +23,9 @@ void buildActivityPanel(ui::Panel& panel, const framework::SheetDescriptor& shee
 void showRegistration(ui::Panel& panel, const framework::SheetDescriptor& sheet,
                       const framework::Registration& r, const QString& seats);
 
+// The option row of an item key ("BILLETTERIE_ligne2" is row 1), -1 for an item of no row.
+int optionRow(const QString& key, const framework::SheetDescriptor& sheet);
+
 // The participant row of an item key ("AD_check3" is row 2), -1 for an item of no row.
 int participantRow(const QString& key);
 

@@ -17,10 +17,10 @@ namespace {
 // first.
 class ActivityWindowHost : public QWidget {
 public:
-    ActivityWindowHost(const ActivityWindowEnvironment& env, QWidget* parent) : QWidget(parent) {
+    ActivityWindowHost(const ActivityWindowEnvironment& env, QWidget* parent)
+        : QWidget(parent), accounting(windowAccounting(env)) {
         rules = std::make_unique<DatabaseSharedRules>(*env.conn, env.services.macros);
-        // The posting engine's services are not part of the program yet: no accounting year.
-        context.reset(new ActivityContext{*env.conn, env.services, accounting, *rules,
+        context.reset(new ActivityContext{*env.conn, env.services, *accounting.services, *rules,
                                           ActivitySettings::load(*env.conn)});
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -29,12 +29,18 @@ public:
         qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
     }
 
-    FixtureAccountingServices accounting;
+    WindowAccounting accounting;
     std::unique_ptr<DatabaseSharedRules> rules;
     std::unique_ptr<ActivityContext> context;
 };
 
 }  // namespace
+
+WindowAccounting windowAccounting(const ActivityWindowEnvironment& env) {
+    if (env.accounting && env.conn)
+        return env.accounting(*env.conn);
+    return {std::make_shared<FixtureAccountingServices>(), nullptr};
+}
 
 void registerActivityWindows(
     const std::function<void(int navigatorId, ActivityWindowFactory)>& add) {

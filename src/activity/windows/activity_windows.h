@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "activity/windows/window_session.h"
 #include "core/services/services.h"
@@ -16,6 +17,19 @@ class SheetBase;
 
 namespace qm::activity {
 
+class AccountingServices;
+namespace framework {
+class PostingService;
+}
+
+// The accounting an activity window works with, for as long as the window lives: the look-ups
+// of the shared registration operations and the posting of saved registrations, both owned by
+// `services`.
+struct WindowAccounting {
+    std::shared_ptr<AccountingServices> services;
+    framework::PostingService* posting = nullptr;
+};
+
 // What the shell lends a window of the activity domain while it is hosted.
 struct ActivityWindowEnvironment {
     data::Connection* conn = nullptr;
@@ -25,7 +39,14 @@ struct ActivityWindowEnvironment {
     std::function<void()> quitContinues;
     // Brings the members register up with a pick pending for the asking sheet's label.
     std::function<void(const QString& label)> askMember;
+    // Makes the accounting of a window that opens on `conn` (the program's is the Compta
+    // database's). A window is made without one only in tests: no accounting year, no posting.
+    std::function<WindowAccounting(data::Connection& conn)> accounting;
 };
+
+// The accounting a window opening with `env` works with; the in-memory one, without year or
+// posting, when the shell lends none.
+WindowAccounting windowAccounting(const ActivityWindowEnvironment& env);
 
 // A hosted window: the widget shown, its window interface, the record panel whose tag "X"
 // marks a record in edit, or its own answer to whether it is in edit.

@@ -10,6 +10,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "activities/sports_licences/licence_rules.h"
+#include "activities/subscriptions/subscription_rules.h"
 #include "activities/ticketing/ticketing_rules.h"
 #include "app/ini_user_settings.h"
 #include "app/startup.h"
@@ -24,6 +26,7 @@
 #include "data/service_password.h"
 #include "data/report_layout_file.h"
 #include "rules/activity_registry/activity_registry.h"
+#include "rules/bank_details.h"
 
 namespace qm::app::demo {
 
@@ -396,6 +399,78 @@ void addTicketing(data::Connection& conn, const QDate& today) {
                 {"SAISON_participation_annee", euros(250)}});
 }
 
+// A season of the whole year for an activity, with ceilings per season and per year.
+void addYearSeason(data::Connection& conn, const QString& code, int year, int count, int money) {
+    addRow(conn, "SAISONS",
+           {{"SAISON_table", code},
+            {"SAISON_date_debut", QDate(year, 1, 1)},
+            {"SAISON_date_fin", QDate(year, 12, 31)},
+            {"SAISON_annee", year},
+            {"SAISON_monnaie", QStringLiteral("€")},
+            {"SAISON_saison", QStringLiteral("1")},
+            {"SAISON_nombre_saison", count},
+            {"SAISON_nombre_annee", count},
+            {"SAISON_participation_saison", euros(money)},
+            {"SAISON_participation_annee", euros(money)}});
+}
+
+// The Capitole's season offered by subscription: its shows priced in the offer's formulas (the
+// ballet a star show), three formulas with a membership card; and a sports club refunding half
+// of a licence up to a ceiling.
+void addSubscriptionsAndLicences(data::Connection& conn, const QDate& today) {
+    const int year = today.year();
+    const QString centre = QString::fromUtf8("Théâtre du Capitole");
+    conn.exec(QStringLiteral("UPDATE SPECTACLES SET BILLETTERIE_abonnement1 = ?, "
+                             "BILLETTERIE_abonnement2 = ?, BILLETTERIE_abonnement3 = ?, "
+                             "BILLETTERIE_etoile = ? WHERE BILLETTERIE_libelle = ?"),
+              {euros(45), euros(40), euros(35), false, QString::fromUtf8("La Flûte enchantée")});
+    conn.exec(QStringLiteral("UPDATE SPECTACLES SET BILLETTERIE_abonnement1 = ?, "
+                             "BILLETTERIE_abonnement2 = ?, BILLETTERIE_abonnement3 = ?, "
+                             "BILLETTERIE_etoile = ? WHERE BILLETTERIE_libelle = ?"),
+              {euros(38), euros(32), euros(28), true, QStringLiteral("Casse-Noisette")});
+    const qint64 offer =
+        addRow(conn, "ABONNEMENTS",
+               {{"ABONNEMENT_etablissement", centre},
+                {"ABONNEMENT_date_debut", QDate(year, 1, 1)},
+                {"ABONNEMENT_date_fin", QDate(year, 12, 31)},
+                {"ABONNEMENT_produit_compte", QStringLiteral("706200")},
+                {"ABONNEMENT_produit_intitule", QStringLiteral("Abonnements")},
+                {"ABONNEMENT_organisme_compte", QStringLiteral("657200")},
+                {"ABONNEMENT_organisme_intitule", QStringLiteral("Participation CSE")},
+                {"ABONNEMENT_controle", 2},
+                {"ABONNEMENT_classement", QString::fromUtf8("Spectacles étoilés")}});
+    struct Formula {
+        const char* label;
+        int share;
+        int card;
+        int minimum;
+    };
+    const QList<Formula> formulas = {{"Formule Découverte", 20, 10, 1},
+                                     {"Formule Passion", 35, 15, 2},
+                                     {"Formule Jeune", 30, 0, 1}};
+    int slot = 0;
+    for (const Formula& f : formulas)
+        addRow(conn, "ABONNEMENTS_tarif",
+               {{"ABONNEMENT_id", offer},
+                {"ABONNEMENT_ligne", ++slot},
+                {"ABONNEMENT_libelle", QString::fromUtf8(f.label)},
+                {"ABONNEMENT_participation", euros(f.share)},
+                {"ABONNEMENT_adhesion", f.card ? euros(f.card) : QVariant()},
+                {"ABONNEMENT_minimum", f.minimum},
+                {"ABONNEMENT_nombre", 1}});
+    addYearSeason(conn, activities::subscriptions::subscriptionSheet().code, year, 2, 80);
+
+    addRow(conn, "LS",
+           {{"LS_etablissement", QStringLiteral("Judo Club Toulousain")},
+            {"LS_date_debut", QDate(year, 1, 1)},
+            {"LS_participation", 0.5},
+            {"LS_plafond", euros(150)},
+            {"LS_charge_compte", QStringLiteral("657300")},
+            {"LS_charge_intitule", QStringLiteral("Licences sportives")},
+            {"LS_ir", year - 2}});
+    addYearSeason(conn, activities::sports_licences::licenceSheet().code, year, 4, 300);
+}
+
 void addPaymentModes(data::Connection& conn) {
     addRow(conn, "MODES_reglement",
            {{"MODE_id", QStringLiteral("CHQ")},
@@ -443,8 +518,82 @@ void addPaymentModes(data::Connection& conn) {
             {"MODE_virement_iban", QStringLiteral("FR7630006000011234567890189")},
             {"MODE_virement_bic", QStringLiteral("AGRIFRPPXXX")},
             {"MODE_virement_fichier", QStringLiteral("virements.xml")},
+            {"MODE_virement_emetteur", QStringLiteral("123456")},
             // A creditor identifier whose check digits are right (national part 123456).
             {"MODE_ics", QStringLiteral("FR72ZZZ123456")}});
+}
+
+// What the transfer and direct-debit sheets list: members with bank data and debit mandates
+// (0001 and 0002 collected before, 0003 signed but never collected, 0004 without a mandate yet),
+// refunds the council owes, and instalments due this month, one of them above 500 €.
+void addSepaBatches(data::Connection& conn, const QDate& today) {
+    for (int n = 1; n <= 6; ++n) {
+        const QString number = QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+        const QString account = QStringLiteral("300%1").arg(n, 8, 10, QLatin1Char('0'));
+        const QString rib = QStringLiteral("1310600500") + account;
+        const QString key = rules::ComputeRibKey(rib);
+        const QString bban = rib + key;
+        const int check = 98 - rules::mod97(bban + QStringLiteral("FR00"));
+        const QString iban = QStringLiteral("FR%1").arg(check, 2, 10, QLatin1Char('0')) + bban;
+        conn.exec(QStringLiteral("UPDATE OD SET OD_iban_code = ?, OD_iban_bic = ?, "
+                                 "OD_rib_beneficiaire = OD_nom, OD_rib_organisme = ?, "
+                                 "OD_rib_ets = ?, OD_rib_guichet = ?, OD_rib_compte = ?, "
+                                 "OD_rib_cle = ?, OD_prelevement_autorisation = ? WHERE "
+                                 "OD_matricule = ?"),
+                  {iban, QStringLiteral("AGRIFRPP831"), QStringLiteral("Crédit Agricole"),
+                   QStringLiteral("13106"), QStringLiteral("00500"), account, key, n <= 5, number});
+        if (n <= 3)
+            conn.exec(QStringLiteral("UPDATE OD SET OD_rum = ?, OD_rum_date = ?, OD_rum_seqtp = ? "
+                                     "WHERE OD_matricule = ?"),
+                      {QStringLiteral("RUM-DEMO-%1").arg(number),
+                       today.addMonths(n == 3 ? -1 : -14), n == 3, number});
+    }
+    const qint64 sport =
+        addRow(conn, "REMBTS",
+               {{"REMBT_etablissement", QStringLiteral("Licences sportives")},
+                {"REMBT_date_debut", QDate(today.year(), 1, 1)},
+                {"REMBT_date_fin", QDate(today.year(), 12, 31)},
+                {"REMBT_charge_compte", QStringLiteral("647200")},
+                {"REMBT_charge_intitule", QStringLiteral("Aides sportives")},
+                {"REMBT_organisme_compte", QStringLiteral("467100")},
+                {"REMBT_organisme_intitule", QStringLiteral("Remboursements salariés")},
+                {"REMBT_analytique", QStringLiteral("SPORT")}});
+    const QString refunds = rules::findActivityByModule(QStringLiteral("Remboursements"))->code;
+    const QDate registered = today.addDays(-20) < QDate(today.year(), 1, 1)
+                                 ? QDate(today.year(), 1, 1)
+                                 : today.addDays(-20);
+    auto registration = [&](const QString& table, const QString& member, qint64 id, int total,
+                            int ce, int family) {
+        return addRow(conn, "ACTIVITES",
+                      {{"ACTIVITE_table", table},
+                       {"ACTIVITE_matricule", member},
+                       {"ACTIVITE_id", id ? QVariant(id) : QVariant()},
+                       {"ACTIVITE_annee", today.year()},
+                       {"ACTIVITE_inscription", registered},
+                       {"ACTIVITE_analytique", id ? QStringLiteral("SPORT") : QString()},
+                       {"ACTIVITE_lieu", QStringLiteral("Club de la ville")},
+                       {"ACCORD_etat", 1},
+                       {"TOTAL_total", euros(total)},
+                       {"TOTAL_ce", euros(ce)},
+                       {"TOTAL_famille", euros(family)}});
+    };
+    for (const auto& [member, total, ce] :
+         {std::tuple{"0001", 180, 90}, std::tuple{"0002", 120, 60}, std::tuple{"0005", 240, 120}})
+        registration(refunds, QString::fromUtf8(member), sport, total, ce, 0);
+    // Sales paid in three instalments, the first one due a few days ago.
+    for (const auto& [member, family] : {std::tuple{"0001", 150}, std::tuple{"0002", 90},
+                                         std::tuple{"0003", 1650}, std::tuple{"0004", 240}}) {
+        const qint64 sale =
+            registration(QStringLiteral("VENTES"), QString::fromUtf8(member), 0, family, 0, family);
+        for (int i = 0; i < 3; ++i)
+            addRow(conn, "ACTIVITES_reglements",
+                   {{"REGLEMENT_id", sale},
+                    {"REGLEMENT_type", QStringLiteral("EC")},
+                    {"REGLEMENT_echeance_date", today.addDays(-5).addMonths(i)},
+                    {"REGLEMENT_echeance_montant", euros(family / 3)},
+                    {"REGLEMENT_montant", euros(0)},
+                    {"REGLEMENT_compta", 0}});
+    }
 }
 
 void addAccountingYear(data::Connection& conn, int year) {
@@ -453,6 +602,7 @@ void addAccountingYear(data::Connection& conn, int year) {
             {"DOSSIER_date_debut", QDate(year, 1, 1)},
             {"DOSSIER_date_fin", QDate(year, 12, 31)},
             {"DOSSIER_chevauchement", 0},
+            {"DOSSIER_transfert", 1},  // the year receives the registrations' postings
             {"DOSSIER_nom_CE", kDemoOrganisation},
             {"DOSSIER_adresse", QStringLiteral("12 rue des Tanneurs")},
             {"DOSSIER_code_postal", QStringLiteral("31000")},
@@ -813,10 +963,12 @@ DemoResult buildDemoData(const QString& folder, const QDate& today) {
             addReferenceTables(*conn, today.year());
             addMembers(*conn, today);
             addTicketing(*conn, today);
+            addSubscriptionsAndLicences(*conn, today);
             addCommissions(*conn, today);
             addPaymentModes(*conn);
             addAccountingYear(*conn, today.year());
             addLedger(*conn, today);
+            addSepaBatches(*conn, today);
             addPreviousYear(*conn, today);
             tx.commit();
         } catch (...) {

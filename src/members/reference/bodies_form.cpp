@@ -1,7 +1,10 @@
 #include "members/reference/bodies_form.h"
 
+#include <algorithm>
+
 #include "members/reference/code_usage.h"
 #include "members/reference/sheet_building.h"
+#include "rules/activity_registry/activity_registry.h"
 
 namespace qm::members {
 
@@ -28,20 +31,25 @@ LookupTableDef bodiesDef() {
     return d;
 }
 
-// The activity flags of a body, in the order of the sheet, before and after tourism.
-struct Flag {
-    const char* key;
-    const char* caption;
-};
-constexpr Flag kFlagsBefore[] = {
-    {"ORGANISME_abonnement", "Abonnement"}, {"ORGANISME_acd", "Activités de courte durée\t"},
-    {"ORGANISME_adhesion", "Adhésion"},     {"ORGANISME_billetterie", "Billetterie"},
-    {"ORGANISME_caere", "Centre aéré"},     {"ORGANISME_facturation", "Facturation"},
-    {"ORGANISME_ls", "Licence sportive"},   {"ORGANISME_rembt", "Remboursement"},
-    {"ORGANISME_se", "Séjour enfant"},      {"ORGANISME_sf", "Séjour famille"}};
-constexpr Flag kFlagsAfter[] = {{"ORGANISME_ve", "Vacances enfant"},
-                                {"ORGANISME_vf", "Vacances Famille"},
-                                {"ORGANISME_voyage", "Voyages\t"}};
+// The activity flags of a body, in the order of the sheet (their keys' order), before and after
+// tourism, which the sheet builds with its clauses.
+const QString kTourism = QStringLiteral("ORGANISME_tourisme");
+
+QList<rules::BodyFlag> activityFlags(bool beforeTourism) {
+    // Membership fees are no activity but a body may take them.
+    QList<rules::BodyFlag> all{
+        {QStringLiteral("ORGANISME_adhesion"), QString::fromUtf8("Adhésion")}};
+    for (const rules::ActivityDescriptor& a : rules::activities())
+        if (!a.bodyFlag.key.isEmpty())
+            all << a.bodyFlag;
+    std::sort(all.begin(), all.end(),
+              [](const rules::BodyFlag& x, const rules::BodyFlag& y) { return x.key < y.key; });
+    QList<rules::BodyFlag> out;
+    for (const rules::BodyFlag& f : all)
+        if ((f.key < kTourism) == beforeTourism)
+            out << f;
+    return out;
+}
 
 }  // namespace
 
@@ -104,8 +112,8 @@ void BodiesForm::buildSheet(ui::Panel& sheet) {
     sheet.add(Spacer);
     sheet.add(Heading, QString(), QString::fromUtf8("Activités proposées par cet organisme"))
         ->setExpanded(true);
-    for (const Flag& f : kFlagsBefore) addTick(sheet, CheckBox, f.key, f.caption, 1);
-    ui::PanelItem* tourism = addTick(sheet, CheckBox, "ORGANISME_tourisme", "Tourisme", 1);
+    for (const rules::BodyFlag& f : activityFlags(true)) sheet.add(CheckBox, f.key, f.caption, 1);
+    ui::PanelItem* tourism = sheet.add(CheckBox, kTourism, QStringLiteral("Tourisme"), 1);
     tourism->setExpanded(false);
     addEntry(sheet, Text, "ORGANISME_tourisme_licence", "N° de Licence :", 2);
     addEntry(sheet, MultiLineText, "ORGANISME_tourisme_ca", "Frais d'annulation :", 2)
@@ -119,7 +127,7 @@ void BodiesForm::buildSheet(ui::Panel& sheet) {
         sheet.add(Text, clauseKey("a", n), QString::fromUtf8("à :\t"), 3);
         sheet.add(Text, clauseKey("montant", n), QStringLiteral("Montant ou % :\t"), 3);
     }
-    for (const Flag& f : kFlagsAfter) addTick(sheet, CheckBox, f.key, f.caption, 1);
+    for (const rules::BodyFlag& f : activityFlags(false)) sheet.add(CheckBox, f.key, f.caption, 1);
     sheet.add(Spacer);
     addEntry(sheet, MultiLineText, "ORGANISME_commentaire", "Remarques :");
 }

@@ -37,9 +37,9 @@ BatchStatementMailer::Letter BatchStatementMailer::letterFor(qint64 member, cons
     letter.to = q.text(QStringLiteral("address")).trimmed();
     if (letter.to.isEmpty())
         return letter;
-    letter.who = QStringLiteral("%1 %2 %3").arg(q.text(QStringLiteral("OD_matricule")),
-                                                q.text(QStringLiteral("OD_nom")),
-                                                q.text(QStringLiteral("OD_prenoms")));
+    letter.who = QStringLiteral("%1 %2 %3")
+                     .arg(q.text(QStringLiteral("OD_matricule")), q.text(QStringLiteral("OD_nom")),
+                          q.text(QStringLiteral("OD_prenoms")));
     if (!transfers && (setup_.edition == kNardel || setup_.edition == kUlvix))
         return letter;
     static const core::SystemClock system;
@@ -86,8 +86,9 @@ void BatchStatementMailer::send(const QList<qint64>& members, const QDate& date)
                   core::formatFrenchDate(clock.today());
     else if (setup_.edition == kUlvix)
         subject = QStringLiteral("CSE ") + organisation +
-                  QStringLiteral(" - Votre prochain prélèvement bancaire pour les chèques "
-                                 "vacances ANCV");
+                  QStringLiteral(
+                      " - Votre prochain prélèvement bancaire pour les chèques "
+                      "vacances ANCV");
     else
         subject = organisation + QStringLiteral(" - Prélèvement des activités au ") +
                   core::formatFrenchDate(date);
@@ -151,9 +152,10 @@ QString batchMailReport(const BatchStatementMailer::Report& report) {
     if (!report.failures.isEmpty()) {
         if (!text.isEmpty())
             text += QStringLiteral("\n\n");
-        text += (report.failures.size() == 1 ? QStringLiteral("Ce courriel n'a pas été envoyé :")
-                                             : QStringLiteral("%1 courriels n'ont pas été envoyés :")
-                                                   .arg(report.failures.size()));
+        text +=
+            (report.failures.size() == 1 ? QStringLiteral("Ce courriel n'a pas été envoyé :")
+                                         : QStringLiteral("%1 courriels n'ont pas été envoyés :")
+                                               .arg(report.failures.size()));
         for (const QString& f : report.failures) text += QStringLiteral("\n- ") + f;
     }
     return text;

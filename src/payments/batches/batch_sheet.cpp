@@ -4,6 +4,7 @@
 #include "core/services/clock.h"
 #include "data/dialect.h"
 #include "data/field_io.h"
+#include "rules/activity_registry/activity_registry.h"
 #include "rules/balances.h"
 
 namespace qm::payments {
@@ -74,23 +75,19 @@ int batchStateValue(BatchSheetKind kind) {
 }
 
 QList<BatchModule> batchModules(BatchSheetKind kind, bool loaded) {
-    if (kind == BatchSheetKind::Transfers)
-        return {{QStringLiteral("MA"), u("Multi-activités"), true},
-                {QStringLiteral("REMBT"), QStringLiteral("Remboursement"), true}};
-    QList<BatchModule> m{
-        {QStringLiteral("ANCV"), QStringLiteral("ANCV")},
-        {QStringLiteral("Billetterie2"), QStringLiteral("Billetterie")},
-        {QStringLiteral("CD"), QStringLiteral("CESU")},
-        {u("Cinéma"), u("Cinéma")},
-        {QStringLiteral("Locations"), QStringLiteral("Locations")},
-        {QStringLiteral("ACD"), QStringLiteral("Loisirs")},
-        {QStringLiteral("VENTES"), QStringLiteral("Ventes")},
-    };
-    // CESU is not collected by direct debit; sales are, from the sheet's first refresh on.
-    m[2].read = false;
-    if (loaded) {
-        m[2].shown = false;
-        m[6].ticked = true;
+    QList<BatchModule> m;
+    for (const rules::ActivityDescriptor& a : rules::activities()) {
+        const rules::BatchModuleItem& item =
+            kind == BatchSheetKind::Transfers ? a.batches.transfers : a.batches.directDebits;
+        if (!item.listed())
+            continue;
+        BatchModule b{a.code, item.caption, item.ticked};
+        b.read = item.read;
+        if (loaded) {
+            b.ticked = b.ticked || item.tickedOnceLoaded;
+            b.shown = !item.hiddenOnceLoaded;
+        }
+        m << b;
     }
     return m;
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 
+#include "accounting/pickers.h"
 #include "core/dates.h"
 #include "core/french_format.h"
 #include "core/services/clock.h"
@@ -17,11 +18,11 @@
 #include "members/member_settings.h"
 #include "output/printable_grid.h"
 #include "output/statement_tables.h"
+#include "rules/activity_registry/activity_registry.h"
 #include "rules/balances.h"
 #include "rules/family.h"
 #include "rules/settings_reads.h"
 #include "rules/text_helpers.h"
-#include "accounting/pickers.h"
 
 namespace qm::payments {
 
@@ -102,10 +103,10 @@ void addMemberHeader(output::Document& doc, const Member& m, const QString& numb
     const double x = cm(12.3) - doc.page.margins.left();
     double ay = std::max(0.0, cm(5.5) - blockTop);
     const double width = cm(8);
-    block.items.push_back(placed(x, ay, width, kAddressLine,
-                                 (m.title.isEmpty() ? QStringLiteral(" ") : m.title) + u' ' +
-                                     m.firstNames + u' ' + m.name,
-                                 10, true));
+    block.items.push_back(placed(
+        x, ay, width, kAddressLine,
+        (m.title.isEmpty() ? QStringLiteral(" ") : m.title) + u' ' + m.firstNames + u' ' + m.name,
+        10, true));
     ay += kAddressLine;
     block.items.push_back(placed(x, ay, width, kAddressLine, m.address, 10, false));
     ay += kAddressLine;
@@ -259,6 +260,20 @@ struct Product {
     std::optional<Money> activityCeiling;
 };
 
+// The code of the activity the transfer statement details that way.
+QString statementCode(rules::TransferStatement kind) {
+    for (const rules::ActivityDescriptor& a : rules::activities())
+        if (a.batches.statement == kind)
+            return a.code;
+    return {};
+}
+
+// Whether a registration's activity is a multi-activity scheme.
+bool isScheme(const QString& table) {
+    const rules::ActivityDescriptor* a = rules::findActivity(table);
+    return a && a->batches.statement == rules::TransferStatement::Schemes;
+}
+
 // A member's accepted registrations, to tell what the council has already paid in full.
 struct SettledRow {
     qint64 enr;
@@ -341,7 +356,7 @@ struct TransferData {
     QHash<qint64, TransferRow> rows;
     QHash<qint64, QList<DetailLine>> details;
     QHash<qint64, QList<ParticipantLine>> participants;
-    QHash<qint64, Product> products;  // REMBTS by Enr
+    QHash<qint64, Product> products;      // REMBTS by Enr
     QHash<qint64, Money> schemeCeilings;  // MA by Enr
 };
 
@@ -382,7 +397,7 @@ TransferData readTransfers(data::Connection& conn, const QList<qint64>& keys) {
         r.total = q.money(QStringLiteral("TOTAL_total"));
         r.ce = q.money(QStringLiteral("TOTAL_ce"));
         r.rest = q.money(QStringLiteral("REGLEMENT_reste"));
-        const bool scheme = r.table.compare(QStringLiteral("MA"), Qt::CaseInsensitive) == 0;
+        const bool scheme = isScheme(r.table);
         if (r.productKey > 0)
             (scheme ? schemes : products).insert(r.productKey);
         (scheme ? withDetails : withParticipants) << r.enr;
@@ -437,7 +452,8 @@ TransferData readTransfers(data::Connection& conn, const QList<qint64>& keys) {
             Product p;
             p.label = rq.text(QStringLiteral("REMBT_etablissement"));
             p.childCount = rq.boolean(QStringLiteral("REMBT_decompte_enfant"));
-            p.activityCeilingMacro = rq.text(QStringLiteral("REMBT_plafond_activite_vba")).trimmed();
+            p.activityCeilingMacro =
+                rq.text(QStringLiteral("REMBT_plafond_activite_vba")).trimmed();
             if (!rq.isNull(QStringLiteral("REMBT_plafond_activite")))
                 p.activityCeiling = rq.money(QStringLiteral("REMBT_plafond_activite")).rounded(2);
             p.ceilingMacro = rq.text(QStringLiteral("REMBT_vba_plafond")).trimmed();
@@ -532,11 +548,11 @@ void addRightsSummary(output::Document& doc, data::Connection& conn, const core:
                       Macros& macros, const Rights& rights, const TransferRow& selected,
                       const QList<SettledRow>& settledList, const QDate& date) {
     addHeading(doc, QStringLiteral("Récapitulatif des droits annuels %1").arg(selected.year));
-    output::Table t = statementTable({{QString(), Qt::AlignLeft},
-                                      {QStringLiteral("Participation\nCE"), Qt::AlignHCenter},
-                                      {QStringLiteral("Plafond\nannuel"), Qt::AlignHCenter},
-                                      {QStringLiteral("Plafond disponible\navant virement"),
-                                       Qt::AlignHCenter}});
+    output::Table t =
+        statementTable({{QString(), Qt::AlignLeft},
+                        {QStringLiteral("Participation\nCE"), Qt::AlignHCenter},
+                        {QStringLiteral("Plafond\nannuel"), Qt::AlignHCenter},
+                        {QStringLiteral("Plafond disponible\navant virement"), Qt::AlignHCenter}});
     const QString& number = selected.member.number;
     std::optional<QList<int>> ages;
     QSet<QString> groups;
@@ -569,7 +585,8 @@ void addRightsSummary(output::Document& doc, data::Connection& conn, const core:
         if (c) {
             ceiling = currency(*c);
             available = currency(*c - settled(settledList, selected.year, selected.enr,
-                                              QStringLiteral("REMBT"), p.analytic));
+                                              statementCode(rules::TransferStatement::Products),
+                                              p.analytic));
         }
         output::TableRow r;
         for (const QString& cell : {label, rate, ceiling, available})
@@ -580,8 +597,8 @@ void addRightsSummary(output::Document& doc, data::Connection& conn, const core:
         output::TableRow r;
         for (const QString& cell :
              {s.label, core::formatPercent(s.rate), currency(s.ceiling),
-              currency(s.ceiling -
-                       settled(settledList, selected.year, selected.enr, QStringLiteral("MA"), {}))})
+              currency(s.ceiling - settled(settledList, selected.year, selected.enr,
+                                           statementCode(rules::TransferStatement::Schemes), {}))})
             r.cells.push_back(output::textCell(cell));
         t.rows.push_back(r);
     }
@@ -592,14 +609,13 @@ void addTransferDetail(output::Document& doc, Macros& macros, const TransferData
                        const QList<qint64>& keys, const TransferRow& selected,
                        const QList<SettledRow>& settledList, const QDate& date) {
     addHeading(doc, QStringLiteral("Détail du virement"));
-    output::Table t =
-        statementTable({{QStringLiteral("Activité"), Qt::AlignLeft},
-                        {QStringLiteral("Date"), Qt::AlignHCenter},
-                        {QStringLiteral("Bénéficiaire"), Qt::AlignLeft},
-                        {QStringLiteral("Evénement"), Qt::AlignLeft},
-                        {QStringLiteral("Coût total"), Qt::AlignRight},
-                        {QStringLiteral("Participation\nCE"), Qt::AlignRight},
-                        {QStringLiteral("Plafond\nrestant"), Qt::AlignRight}});
+    output::Table t = statementTable({{QStringLiteral("Activité"), Qt::AlignLeft},
+                                      {QStringLiteral("Date"), Qt::AlignHCenter},
+                                      {QStringLiteral("Bénéficiaire"), Qt::AlignLeft},
+                                      {QStringLiteral("Evénement"), Qt::AlignLeft},
+                                      {QStringLiteral("Coût total"), Qt::AlignRight},
+                                      {QStringLiteral("Participation\nCE"), Qt::AlignRight},
+                                      {QStringLiteral("Plafond\nrestant"), Qt::AlignRight}});
     // The running council share of each group of registrations sharing a ceiling.
     std::map<std::pair<QString, QString>, Money> groups;
     Money transfer;
@@ -610,14 +626,16 @@ void addTransferDetail(output::Document& doc, Macros& macros, const TransferData
         t.rows.push_back(r);
     };
     const QString& number = selected.member.number;
+    const QString schemeCode = statementCode(rules::TransferStatement::Schemes);
+    const QString productCode = statementCode(rules::TransferStatement::Products);
     for (qint64 key : keys) {
         const auto it = data.rows.constFind(key);
         if (it == data.rows.constEnd() || it->member.key != selected.member.key)
             continue;
         const TransferRow& r = *it;
-        const bool scheme = r.table.compare(QStringLiteral("MA"), Qt::CaseInsensitive) == 0;
-        const auto group = std::make_pair(scheme ? QStringLiteral("MA") : r.table,
-                                          scheme ? QString() : r.analytic);
+        const bool scheme = isScheme(r.table);
+        const auto group =
+            std::make_pair(scheme ? schemeCode : r.table, scheme ? QString() : r.analytic);
         const Product* product = nullptr;
         if (!scheme) {
             const auto p = data.products.constFind(r.productKey);
@@ -669,7 +687,7 @@ void addTransferDetail(output::Document& doc, Macros& macros, const TransferData
             if (ceiling)
                 remaining = currency(*ceiling -
                                      settled(settledList, r.year, selected.enr,
-                                             scheme ? QStringLiteral("MA") : QStringLiteral("REMBT"),
+                                             scheme ? schemeCode : productCode,
                                              scheme ? QString() : r.analytic) -
                                      share);
             total.cells.push_back(output::textCell(remaining));
@@ -763,8 +781,8 @@ BatchStatement BuildDebitStatement(data::Connection& conn, const core::Clock& cl
                        "(SELECT SUM(REGLEMENT_montant) FROM ACTIVITES_reglements WHERE "
                        "REGLEMENT_id = ACTIVITES.Enr) AS REGLEMENT_paye FROM ACTIVITES INNER JOIN "
                        "OD ON ACTIVITES.ACTIVITE_matricule = OD.OD_matricule WHERE %4")
-            .arg(memberColumns(d, debitMailAddressSql()), accounting::SqlActivityLabel(d),
-                 due.sql, in.sql),
+            .arg(memberColumns(d, debitMailAddressSql()), accounting::SqlActivityLabel(d), due.sql,
+                 in.sql),
         binds);
     struct Row {
         Member member;

@@ -66,28 +66,18 @@ struct Plan {
     SepaTotals recurrent, first, total;
 };
 
-struct Sender {
-    SepaAccount account;
-    QString creditorId;
-};
-
 QString text(const data::Query& q, const char* column) {
     return q.value(QString::fromLatin1(column)).toString();
 }
 
-QString whoOf(const QString& number, const QString& firstNames, const QString& name) {
-    return QStringLiteral("Adhérent %1 %2 %3").arg(number, name, firstNames).trimmed();
-}
-
-const QString& titleOf(RunKind kind) {
+const QString& titleOf(bool debits) {
     static const QString transfer = QStringLiteral("Virements");
     static const QString debit = QStringLiteral("Prélèvements");
-    return kind == RunKind::Transfer ? transfer : debit;
+    return debits ? debit : transfer;
 }
 
 // The checks of the dialog's values; empty when they pass.
-QString inputProblem(const SepaRunInput& in, RunKind kind, QDate* date) {
-    const bool transfer = kind == RunKind::Transfer;
+QString inputProblem(const SepaRunInput& in, bool transfer, QDate* date) {
     *date = core::readDate(in.date);
     if (!date->isValid()) {
         return transfer ? QStringLiteral("La date de virement n'est pas une date.")
@@ -109,7 +99,7 @@ QString inputProblem(const SepaRunInput& in, RunKind kind, QDate* date) {
 }
 
 // The sender's bank data of the payment mode; a message naming the missing field otherwise.
-QString loadSender(data::Connection& conn, const QString& bank, RunKind kind, Sender* sender) {
+QString loadSender(data::Connection& conn, const QString& bank, bool debits, SepaSender* sender) {
     data::Query q = conn.query(
         QStringLiteral("SELECT MODE_virement_nom, MODE_virement_iban, MODE_virement_bic, "
                        "MODE_virement_emetteur, MODE_virement_banque, MODE_virement_guichet, "
@@ -133,12 +123,12 @@ QString loadSender(data::Connection& conn, const QString& bank, RunKind kind, Se
         {"MODE_ics", "Identifiant créancier SEPA (ICS)", true},
     };
     for (const Field& f : fields) {
-        if ((kind == RunKind::Debit || !f.debitOnly) && text(q, f.column).trimmed().isEmpty()) {
+        if ((debits || !f.debitOnly) && text(q, f.column).trimmed().isEmpty()) {
             return QStringLiteral("Le mode de règlement %1 n'a pas de « %2 ».")
                 .arg(bank, QString::fromUtf8(f.caption));
         }
     }
-    if (kind == RunKind::Debit && text(q, "MODE_virement_emetteur").trimmed().size() != 6) {
+    if (debits && text(q, "MODE_virement_emetteur").trimmed().size() != 6) {
         return QStringLiteral(
                    "Le N° national d'émetteur du mode de règlement %1 doit compter "
                    "6 caractères.")
@@ -148,19 +138,6 @@ QString loadSender(data::Connection& conn, const QString& bank, RunKind kind, Se
                        text(q, "MODE_virement_bic")};
     sender->creditorId = text(q, "MODE_ics");
     return QString();
-}
-
-// The selected keys: positive, each once, in selection order.
-QList<qint64> distinctKeys(const QList<qint64>& selected) {
-    QList<qint64> keys;
-    QSet<qint64> seen;
-    for (qint64 k : selected) {
-        if (k > 0 && !seen.contains(k)) {
-            seen.insert(k);
-            keys << k;
-        }
-    }
-    return keys;
 }
 
 // Reads every selected registration in one query and groups them by member, in selection order.
@@ -239,7 +216,7 @@ Plan makePlan(SepaRunContext& c, RunKind kind, const QDate& date, const QList<qi
             p.memberNumber = r.number;
             p.firstNames = r.firstNames;
             p.name = r.name;
-            p.who = whoOf(r.number, r.firstNames, r.name);
+            p.who = memberCaption(r.number, r.firstNames, r.name);
             p.account = {r.holder, r.iban, r.bic};
             p.remittance = r.reg.wording;
             p.mandate = r.mandate;
@@ -308,7 +285,7 @@ Plan makePlan(SepaRunContext& c, RunKind kind, const QDate& date, const QList<qi
     return plan;
 }
 
-void writeFile(QIODevice& out, RunKind kind, const SepaHeader& header, const Sender& sender,
+void writeFile(QIODevice& out, RunKind kind, const SepaHeader& header, const SepaSender& sender,
                const Plan& plan) {
     if (kind == RunKind::Transfer) {
         SepaCreditTransferWriter w(out);
@@ -348,93 +325,24 @@ void tell(core::MessageService& messages, const QString& text, const QString& ti
     messages.ask({text, title, MsgKind::Ok, MsgAnswer::Ok, 0, false});
 }
 
-QString summaryText(RunKind kind, const Plan& plan, const Sender& sender, const QDate& date,
-                    const QString& target) {
-    const bool transfer = kind == RunKind::Transfer;
+QString summaryText(bool debits, const SepaRunPlan& plan, const SepaSender& sender,
+                    const QDate& date, const QString& target) {
     QString t = QStringLiteral(
         "Reportez les informations ci-dessous sur le formulaire destiné à "
         "la Banque\n");
-    if (!transfer) {
+    if (debits) {
         t += QString(23, u' ') + QStringLiteral("N° ICS : ") + sender.creditorId + u'\n';
     }
     t += QString(27, u' ') + QStringLiteral("Echéance : ") + core::formatFrenchDate(date) + u'\n';
     t += QString(17, u' ') + QStringLiteral("Nb d'opérations : ") +
-         QString::number(plan.total.count) + u'\n';
+         QString::number(plan.transactions) + u'\n';
     t += QStringLiteral("Montant Total du %1 : %2")
-             .arg(transfer ? QStringLiteral("Virement") : QStringLiteral("Prélèvement"),
-                  plan.total.sum.toString(Money::Format::Currency));
+             .arg(debits ? QStringLiteral("Prélèvement") : QStringLiteral("Virement"),
+                  plan.total.toString(Money::Format::Currency));
     t += skippedText(plan.skipped);
     t += QStringLiteral("\n\n") + QString(18, u' ') +
          QStringLiteral("Voulez-vous créer le fichier %1 ?").arg(target);
     return t;
-}
-
-// Posts the batch and stamps the mandates in one transaction; throws on any failure.
-void post(SepaRunContext& c, RunKind kind, const SepaRunInput& in, const QDate& date,
-          const Plan& plan,
-          std::vector<std::unique_ptr<members::MemberRowWriter>>& mandateWriters) {
-    LedgerAccess access(c.conn, c.clock.now());
-    accounting::PaymentBatch::Settings s;
-    const bool transfer = kind == RunKind::Transfer;
-    s.kind = transfer ? accounting::PaymentBatch::Kind::CreditTransfer
-                      : accounting::PaymentBatch::Kind::DirectDebit;
-    s.date = date;
-    s.bank = in.bank.trimmed();
-    s.reference = in.reference.trimmed();
-    s.batchLabel = in.label.trimmed();
-    s.bankLabel = (transfer ? QStringLiteral("Virt ") : QStringLiteral("Prél ")) + s.batchLabel;
-    accounting::PaymentBatch batch(access.ledger(), s);
-    for (const Payee& p : plan.payees) {
-        for (const PlannedRegistration& r : p.registrations) {
-            accounting::PaymentBatch::Registration reg;
-            reg.enr = r.enr;
-            reg.activity = r.activity;
-            reg.account = r.account;
-            reg.accountLabel = r.accountLabel;
-            reg.member = p.memberNumber;
-            reg.amount = r.amount;
-            reg.analytic = r.analytic;
-            reg.label =
-                transfer
-                    ? QStringLiteral("Virt %1 %2 - Rembt. %3").arg(p.firstNames, p.name, r.wording)
-                    : QStringLiteral("Prél. %1 %2 - %3").arg(p.firstNames, p.name, r.wording);
-            try {
-                batch.add(reg);
-            } catch (const accounting::PostingRefused& e) {
-                throw accounting::PostingRefused(
-                    QStringLiteral("L'inscription n° %1 (%2) n'a pas pu être comptabilisée%3")
-                        .arg(r.enr)
-                        .arg(p.who, e.message().isEmpty() ? QStringLiteral(".")
-                                                          : QStringLiteral(" :\n") + e.message()));
-            }
-        }
-    }
-    const Money posted = batch.finish();
-    // The bank line carries the file's control sum (its sign depends on the side).
-    if (posted != plan.total.sum && posted != -plan.total.sum) {
-        throw accounting::PostingRefused(
-            QStringLiteral("Le total comptabilisé (%1) diffère du total du fichier (%2).")
-                .arg(posted.toString(Money::Format::Currency),
-                     plan.total.sum.toString(Money::Format::Currency)));
-    }
-    std::size_t w = 0;
-    for (const Payee& p : plan.payees) {
-        if (!p.first) {
-            continue;
-        }
-        members::MemberFields fields{{QStringLiteral("OD_rum_seqtp"), false}};
-        if (p.newMandate) {
-            if (!rules::isMandateReferenceFree(c.conn, p.mandate)) {
-                throw data::DbError(
-                    QStringLiteral("La référence de mandat %1 vient d'être donnée à un autre "
-                                   "adhérent : relancez le traitement.")
-                        .arg(p.mandate));
-            }
-            fields << qMakePair(QStringLiteral("OD_rum"), QVariant(p.mandate))
-                   << qMakePair(QStringLiteral("OD_rum_date"), QVariant(p.signedOn));
-        }
-        mandateWriters.at(w++)->write(fields);
-    }
 }
 
 // Copies the temporary file to the target, replacing it only once the copy is whole.
@@ -459,10 +367,160 @@ QString saveTarget(QFile& temp, const QString& target) {
     return QString();
 }
 
-SepaRunOutcome run(SepaRunContext& c, RunKind kind, const SepaRunInput& in,
-                   const QList<qint64>& selected) {
+// The credit transfer and the direct debit of the members of the selected registrations.
+class MemberBatch : public SepaRunSteps {
+public:
+    MemberBatch(SepaRunContext& c, RunKind kind, const SepaRunInput& in,
+                const QList<qint64>& selected)
+        : c_(c), kind_(kind), in_(in), selected_(selected) {}
+
+    bool debits() const override { return kind_ == RunKind::Debit; }
+
+    SepaRunPlan plan(const QDate& date) override {
+        plan_ = makePlan(c_, kind_, date, selected_);
+        SepaRunPlan out{plan_.total.count, plan_.total.sum, plan_.skipped, QString()};
+        out.nothingToWrite = kind_ == RunKind::Transfer
+                                 ? QStringLiteral(
+                                       "Aucun adhérent à payer parmi les lignes "
+                                       "sélectionnées : aucun fichier n'est créé.")
+                                 : QStringLiteral(
+                                       "Aucun adhérent à prélever parmi les lignes "
+                                       "sélectionnées : aucun fichier n'est créé.");
+        return out;
+    }
+
+    void write(QIODevice& out, const SepaHeader& header, const SepaSender& sender) override {
+        writeFile(out, kind_, header, sender, plan_);
+    }
+
+    // The members whose mandate the run stamps are locked before the transaction, so that no
+    // question waits with it open.
+    QString prepare(const QDate& date) override {
+        for (const Payee& p : plan_.payees) paid_ << p.memberKey;
+        if (c_.mailer)
+            c_.mailer->prepare(paid_, date);
+        for (const Payee& p : plan_.payees) {
+            if (!p.first) {
+                continue;
+            }
+            auto writer = std::make_unique<members::MemberRowWriter>(c_.conn, c_.messages);
+            if (!writer->lock(p.memberNumber, titleOf(debits()))) {
+                return QStringLiteral(
+                           "%1 : fiche en cours de modification, le traitement "
+                           "est abandonné.")
+                    .arg(p.who);
+            }
+            mandateWriters_.push_back(std::move(writer));
+        }
+        return QString();
+    }
+
+    // Posts the batch and stamps the mandates; throws on any failure.
+    Money post(const QDate& date) override {
+        LedgerAccess access(c_.conn, c_.clock.now());
+        accounting::PaymentBatch::Settings s;
+        const bool transfer = kind_ == RunKind::Transfer;
+        s.kind = transfer ? accounting::PaymentBatch::Kind::CreditTransfer
+                          : accounting::PaymentBatch::Kind::DirectDebit;
+        s.date = date;
+        s.bank = in_.bank.trimmed();
+        s.reference = in_.reference.trimmed();
+        s.batchLabel = in_.label.trimmed();
+        s.bankLabel = (transfer ? QStringLiteral("Virt ") : QStringLiteral("Prél ")) + s.batchLabel;
+        accounting::PaymentBatch batch(access.ledger(), s);
+        for (const Payee& p : plan_.payees) {
+            for (const PlannedRegistration& r : p.registrations) {
+                accounting::PaymentBatch::Registration reg;
+                reg.enr = r.enr;
+                reg.activity = r.activity;
+                reg.account = r.account;
+                reg.accountLabel = r.accountLabel;
+                reg.member = p.memberNumber;
+                reg.amount = r.amount;
+                reg.analytic = r.analytic;
+                reg.label =
+                    transfer
+                        ? QStringLiteral("Virt %1 %2 - Rembt. %3")
+                              .arg(p.firstNames, p.name, r.wording)
+                        : QStringLiteral("Prél. %1 %2 - %3").arg(p.firstNames, p.name, r.wording);
+                addRegistrationNamed(batch, reg, p.who);
+            }
+        }
+        const Money posted = batch.finish();
+        std::size_t w = 0;
+        for (const Payee& p : plan_.payees) {
+            if (!p.first) {
+                continue;
+            }
+            members::MemberFields fields{{QStringLiteral("OD_rum_seqtp"), false}};
+            if (p.newMandate) {
+                if (!rules::isMandateReferenceFree(c_.conn, p.mandate)) {
+                    throw data::DbError(
+                        QStringLiteral("La référence de mandat %1 vient d'être donnée à un "
+                                       "autre adhérent : relancez le traitement.")
+                            .arg(p.mandate));
+                }
+                fields << qMakePair(QStringLiteral("OD_rum"), QVariant(p.mandate))
+                       << qMakePair(QStringLiteral("OD_rum_date"), QVariant(p.signedOn));
+            }
+            mandateWriters_.at(w++)->write(fields);
+        }
+        return posted;
+    }
+
+    void committed(const QDate& date) override {
+        for (auto& w : mandateWriters_) w->release();
+        if (c_.mailer && yes(c_.messages, QStringLiteral("Voulez-vous envoyer les courriels ?"),
+                             QStringLiteral("Confirmation"))) {
+            c_.mailer->send(paid_, date);
+        }
+    }
+
+private:
+    SepaRunContext& c_;
+    RunKind kind_;
+    const SepaRunInput& in_;
+    const QList<qint64>& selected_;
+    Plan plan_;
+    QList<qint64> paid_;
+    std::vector<std::unique_ptr<members::MemberRowWriter>> mandateWriters_;
+};
+
+}  // namespace
+
+QString memberCaption(const QString& number, const QString& firstNames, const QString& name) {
+    return QStringLiteral("Adhérent %1 %2 %3").arg(number, name, firstNames).trimmed();
+}
+
+QList<qint64> distinctKeys(const QList<qint64>& selected) {
+    QList<qint64> keys;
+    QSet<qint64> seen;
+    for (qint64 k : selected) {
+        if (k > 0 && !seen.contains(k)) {
+            seen.insert(k);
+            keys << k;
+        }
+    }
+    return keys;
+}
+
+void addRegistrationNamed(accounting::PaymentBatch& batch,
+                          const accounting::PaymentBatch::Registration& reg, const QString& who) {
+    try {
+        batch.add(reg);
+    } catch (const accounting::PostingRefused& e) {
+        throw accounting::PostingRefused(
+            QStringLiteral("L'inscription n° %1 (%2) n'a pas pu être comptabilisée%3")
+                .arg(reg.enr)
+                .arg(who, e.message().isEmpty() ? QStringLiteral(".")
+                                                : QStringLiteral(" :\n") + e.message()));
+    }
+}
+
+SepaRunOutcome RunSepaSteps(SepaRunContext& c, const SepaRunInput& in, SepaRunSteps& steps) {
     SepaRunOutcome outcome;
-    const QString& title = titleOf(kind);
+    const bool debits = steps.debits();
+    const QString& title = titleOf(debits);
     auto refuse = [&](const QString& message, Status status = Status::Refused) {
         outcome.status = status;
         outcome.message = message;
@@ -474,27 +532,22 @@ SepaRunOutcome run(SepaRunContext& c, RunKind kind, const SepaRunInput& in,
 
     // 1. Read the dialog and the sender.
     QDate date;
-    QString problem = inputProblem(in, kind, &date);
-    Sender sender;
+    QString problem = inputProblem(in, !debits, &date);
+    SepaSender sender;
     if (problem.isEmpty()) {
-        problem = loadSender(c.conn, in.bank.trimmed(), kind, &sender);
+        problem = loadSender(c.conn, in.bank.trimmed(), debits, &sender);
     }
     if (!problem.isEmpty()) {
         return refuse(problem);
     }
 
-    // 2. Compute, read-only: payees, amounts, members left out and why.
-    Plan plan = makePlan(c, kind, date, selected);
+    // 2. Compute, read-only: payees, amounts, what is left out and why.
+    const SepaRunPlan plan = steps.plan(date);
     outcome.skipped = plan.skipped;
-    outcome.transactions = plan.total.count;
-    outcome.total = plan.total.sum;
-    if (plan.payees.isEmpty()) {
-        return refuse((kind == RunKind::Transfer
-                           ? QStringLiteral("Aucun adhérent à payer parmi les lignes "
-                                            "sélectionnées : aucun fichier n'est créé.")
-                           : QStringLiteral("Aucun adhérent à prélever parmi les lignes "
-                                            "sélectionnées : aucun fichier n'est créé.")) +
-                      skippedText(plan.skipped));
+    outcome.transactions = plan.transactions;
+    outcome.total = plan.total;
+    if (plan.transactions == 0) {
+        return refuse(plan.nothingToWrite + skippedText(plan.skipped));
     }
 
     // 3. The file, into a temporary file: a value the bank would refuse stops here.
@@ -506,7 +559,7 @@ SepaRunOutcome run(SepaRunContext& c, RunKind kind, const SepaRunInput& in,
     }
     const SepaHeader header{in.reference, in.label, c.clock.now(), date, sender.account};
     try {
-        writeFile(temp, kind, header, sender, plan);
+        steps.write(temp, header, sender);
         if (!temp.flush()) {
             throw SepaError(temp.errorString());
         }
@@ -515,43 +568,31 @@ SepaRunOutcome run(SepaRunContext& c, RunKind kind, const SepaRunInput& in,
     }
 
     // 4. Every question before anything is written.
-    const QString fileTitle = kind == RunKind::Transfer ? QStringLiteral("Fichier Virement")
-                                                        : QStringLiteral("Fichier Prélèvement");
-    if (!yes(c.messages, summaryText(kind, plan, sender, date, in.target.trimmed()), fileTitle) ||
+    const QString fileTitle =
+        debits ? QStringLiteral("Fichier Prélèvement") : QStringLiteral("Fichier Virement");
+    if (!yes(c.messages, summaryText(debits, plan, sender, date, in.target.trimmed()), fileTitle) ||
         !yes(c.messages,
-             kind == RunKind::Transfer ? QStringLiteral("Voulez-vous valider les virements ?")
-                                       : QStringLiteral("Voulez-vous valider les prélèvements ?"),
+             debits ? QStringLiteral("Voulez-vous valider les prélèvements ?")
+                    : QStringLiteral("Voulez-vous valider les virements ?"),
              QStringLiteral("Confirmation"))) {
         outcome.status = Status::Cancelled;
         return outcome;
     }
-
-    QList<qint64> paid;
-    for (const Payee& p : plan.payees) paid << p.memberKey;
-    if (c.mailer)
-        c.mailer->prepare(paid, date);
-
-    // 5. The members whose mandate the run stamps are locked before the transaction, so that
-    // no question waits with it open.
-    std::vector<std::unique_ptr<members::MemberRowWriter>> mandateWriters;
-    for (const Payee& p : plan.payees) {
-        if (!p.first) {
-            continue;
-        }
-        auto writer = std::make_unique<members::MemberRowWriter>(c.conn, c.messages);
-        if (!writer->lock(p.memberNumber, title)) {
-            return refuse(QStringLiteral("%1 : fiche en cours de modification, le traitement "
-                                         "est abandonné.")
-                              .arg(p.who),
-                          Status::Cancelled);
-        }
-        mandateWriters.push_back(std::move(writer));
+    if (const QString stop = steps.prepare(date); !stop.isEmpty()) {
+        return refuse(stop, Status::Cancelled);
     }
 
-    // 6. One short transaction; one failure rolls everything back.
+    // 5. One short transaction; one failure rolls everything back.
     try {
         data::Transaction transaction = c.conn.transaction();
-        post(c, kind, in, date, plan, mandateWriters);
+        const Money posted = steps.post(date);
+        // The bank line carries the file's control sum (its sign depends on the side).
+        if (posted != plan.total && posted != -plan.total) {
+            throw accounting::PostingRefused(
+                QStringLiteral("Le total comptabilisé (%1) diffère du total du fichier (%2).")
+                    .arg(posted.toString(Money::Format::Currency),
+                         plan.total.toString(Money::Format::Currency)));
+        }
         transaction.commit();
     } catch (const accounting::PostingRefused& e) {
         return refuse(e.message() + QStringLiteral("\n\nRien n'a été enregistré ni créé."),
@@ -560,10 +601,9 @@ SepaRunOutcome run(SepaRunContext& c, RunKind kind, const SepaRunInput& in,
         return refuse(e.message() + QStringLiteral("\n\nRien n'a été enregistré ni créé."),
                       Status::Failed);
     }
-    for (auto& w : mandateWriters) w->release();
     outcome.status = Status::Committed;
 
-    // 7. The file for the bank, now that the books hold the batch.
+    // 6. The file for the bank, now that the books hold the batch.
     const QString error = saveTarget(temp, in.target.trimmed());
     if (!error.isEmpty()) {
         temp.setAutoRemove(false);
@@ -576,24 +616,21 @@ SepaRunOutcome run(SepaRunContext& c, RunKind kind, const SepaRunInput& in,
              title);
     }
 
-    // 8. The statements by e-mail.
-    if (c.mailer && yes(c.messages, QStringLiteral("Voulez-vous envoyer les courriels ?"),
-                        QStringLiteral("Confirmation"))) {
-        c.mailer->send(paid, date);
-    }
+    // 7. What follows the commit (the statements by e-mail).
+    steps.committed(date);
     return outcome;
 }
 
-}  // namespace
-
 SepaRunOutcome WriteSepaCreditTransfer(SepaRunContext& context, const SepaRunInput& input,
                                        const QList<qint64>& selected) {
-    return run(context, RunKind::Transfer, input, selected);
+    MemberBatch steps(context, RunKind::Transfer, input, selected);
+    return RunSepaSteps(context, input, steps);
 }
 
 SepaRunOutcome WriteSepaDirectDebit(SepaRunContext& context, const SepaRunInput& input,
                                     const QList<qint64>& selected) {
-    return run(context, RunKind::Debit, input, selected);
+    MemberBatch steps(context, RunKind::Debit, input, selected);
+    return RunSepaSteps(context, input, steps);
 }
 
 }  // namespace qm::payments

@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "accounting/batch_posting.h"
 #include "core/money.h"
+#include "payments/sepa/sepa_values.h"
 
 namespace qm::core {
 class Clock;
@@ -14,6 +16,7 @@ class MessageService;
 namespace qm::data {
 class Connection;
 }
+class QIODevice;
 
 namespace qm::payments {
 
@@ -63,6 +66,57 @@ struct SepaRunOutcome {
     QString fileError;    // Committed but the target could not be written
     QString keptFile;     // where the file then stays
 };
+
+// The sender's bank data, from the payment mode chosen in the dialog.
+struct SepaSender {
+    sepa::SepaAccount account;
+    QString creditorId;  // direct debits
+};
+
+// What a run found to write, read before anything is written.
+struct SepaRunPlan {
+    int transactions = 0;
+    core::Money total;
+    QStringList skipped;     // one line per member or registration left out, with the reason
+    QString nothingToWrite;  // the message when there is no transaction
+};
+
+// The phases every SEPA run goes through, each run bringing its own parts: the dialog's values
+// and the sender are checked; `plan` reads what to pay (read-only); `write` makes the file in a
+// temporary file; the summary and the validation are asked; `prepare` may still end the run;
+// `post` runs in one transaction whose total must be the file's; the file is saved to its target
+// after the commit; then `committed`. A refusal, a "Non" or a failure writes nothing.
+class SepaRunSteps {
+public:
+    virtual ~SepaRunSteps() = default;
+    virtual bool debits() const { return false; }
+    virtual SepaRunPlan plan(const QDate& date) = 0;
+    // Throws sepa::SepaError on a value the bank would refuse.
+    virtual void write(QIODevice& out, const sepa::SepaHeader& header,
+                       const SepaSender& sender) = 0;
+    // After every answer, before the transaction; a message ends the run (Cancelled).
+    virtual QString prepare(const QDate& date) {
+        Q_UNUSED(date);
+        return QString();
+    }
+    // Inside the transaction; the amount posted on the bank's side. Throws
+    // accounting::PostingRefused or data::DbError.
+    virtual core::Money post(const QDate& date) = 0;
+    virtual void committed(const QDate& date) { Q_UNUSED(date); }
+};
+
+// "Adhérent <number> <name> <first names>": how the runs' messages name a member.
+QString memberCaption(const QString& number, const QString& firstNames, const QString& name);
+// The selected keys above 0, each once, in selection order.
+QList<qint64> distinctKeys(const QList<qint64>& selected);
+
+// Adds a registration to a run's postings; a refusal names the registration and `who`.
+void addRegistrationNamed(accounting::PaymentBatch& batch,
+                          const accounting::PaymentBatch::Registration& registration,
+                          const QString& who);
+
+SepaRunOutcome RunSepaSteps(SepaRunContext& context, const SepaRunInput& input,
+                            SepaRunSteps& steps);
 
 // The credit transfer of what the council owes the members of the selected registrations
 // (`selected`: ACTIVITES keys in selection order; 0 or repeated keys are passed over). One

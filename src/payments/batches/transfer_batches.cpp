@@ -92,8 +92,8 @@ void TransferBatch::run(const QString&, ui::SheetBase& form, ui::ActivityListSta
     const QList<qint64> keys = list_.list->selectedKeys();
     if (keys.isEmpty())
         return;
-    const int count = kind_ == Kind::Loans ? countLoanTransfers(conn_, keys)
-                                           : countRefundTransfers(conn_, keys);
+    const int count =
+        kind_ == Kind::Loans ? countLoanTransfers(conn_, keys) : countRefundTransfers(conn_, keys);
     if (count == 0)
         return;
     BatchDialog dialog(conn_, BatchDialog::Kind::Transfer, clock_.today());

@@ -23,13 +23,13 @@
 #include "rules/settings_reads.h"
 #include "ui/model/commands/command_band.h"
 #include "ui/model/frame/status_bar_model.h"
+#include "ui/model/list/list_printable.h"
 #include "ui/model/panel/item_types.h"
 #include "ui/model/panel/list_filter_headers.h"
-#include "ui/model/list/list_printable.h"
 #include "ui/widgets/list_view/vs_flex_group.h"
 #include "ui/widgets/output_view/email_dialog.h"
-#include "ui/widgets/output_view/qt_file_chooser.h"
 #include "ui/widgets/output_view/preview_view.h"
+#include "ui/widgets/output_view/qt_file_chooser.h"
 #include "ui/widgets/panel_view/panel_view.h"
 
 namespace qm::payments {
@@ -406,11 +406,12 @@ void BatchSheetWindow::printList() {
                       shortDate(s0.text(QStringLiteral("date_debut"))) + QStringLiteral(" au ") +
                       shortDate(s0.text(QStringLiteral("date_fin")))};
     if (state_.bFilter)
-        lines << QStringLiteral(" Filtre : (%1)").arg(s1.item(QStringLiteral("filtrer"))->caption());
+        lines
+            << QStringLiteral(" Filtre : (%1)").arg(s1.item(QStringLiteral("filtrer"))->caption());
     QString period = QStringLiteral("Toutes");
-    for (const auto& [key, word] : {std::pair{"InscriptionsJour", "Jour"},
-                                    std::pair{"InscriptionsSemaine", "Semaine"},
-                                    std::pair{"InscriptionsMois", "Mois"}})
+    for (const auto& [key, word] :
+         {std::pair{"InscriptionsJour", "Jour"}, std::pair{"InscriptionsSemaine", "Semaine"},
+          std::pair{"InscriptionsMois", "Mois"}})
         if (s1.isChecked(QString::fromLatin1(key)))
             period = QString::fromLatin1(word);
     lines << QStringLiteral("Inscriptions : (%1)").arg(period);

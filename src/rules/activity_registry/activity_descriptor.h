@@ -67,6 +67,8 @@ struct ActivitySheet {
     bool sortCallback = true;
     // A right click on the list shows the sheet's pop-up menu.
     bool popupMenu = false;
+    // The window's caption where it is not the activity's ("Abonnements").
+    QString caption;
 };
 
 // The three sheets a seasons window may have.
@@ -235,6 +237,80 @@ struct AllocationCandidates {
     QString presentTable;
 };
 
+// What the transfer run of an activity's list writes in the books and on the registration.
+struct TransferPosting {
+    QString linePrefix;       // in front of every entry line's label: "Virement ", "Rbst "
+    QString tillLabel;        // the till line's activity: "Virement", "Rembt"
+    int tillSign = -1;        // the till line carries the amount paid times this
+    QString amountColumn;     // the ACTIVITES column that receives the amount paid; empty: none
+    bool paymentLine = true;  // each registration paid gets a refund payment line ("RB")
+};
+
+// How the transfer run of an activity's list pays the selected registrations: one transaction
+// and one posting per registration. Every text but the formats is an SQL expression over
+// ACTIVITES and the product table (catalogue columns only); an empty one reads as Null.
+struct ActivityTransfer {
+    QString productTable;  // joined on ACTIVITE_id = Enr; empty: the activity has no such run
+    QString amount;        // the amount paid
+    QString unpaid;        // the condition of a registration that no earlier run paid
+    // The remittance text: `remittance`, " - " and `remittanceDetail`, either alone; the batch
+    // label when both are empty.
+    QString remittance;
+    QString remittanceDetail;
+    // The registration's entry line: the charge account, the outside body's supplier account,
+    // the analytic code; its label is `entryLabel` with the first names, the name and
+    // `entryDetail`.
+    QString account, accountLabel, bodyAccount, bodyLabel, analytic;
+    QString entryLabel;
+    QString entryDetail;
+    QString bankLabel;  // the bank line's label, the batch label as %1
+    TransferPosting posting;
+
+    bool offered() const { return !productTable.isEmpty(); }
+};
+
+// What the accounting shows of a registration: its account, the account's label and its
+// wording, columns of `table` (joined on ACTIVITE_id = Enr) or of ACTIVITES when `table` is
+// empty. An empty column: the activity shows none.
+struct AccountingColumns {
+    QString table;
+    QString account;
+    QString label;
+    QString wording;
+};
+
+// The activity's item in the module strip of a batch sheet; listed when it has a caption.
+struct BatchModuleItem {
+    QString caption;
+    bool ticked = false;            // as the form opens
+    bool tickedOnceLoaded = false;  // ticked once the sheet has loaded
+    bool hiddenOnceLoaded = false;  // hidden once the sheet has loaded
+    bool read = true;               // the list reads it
+
+    bool listed() const { return !caption.isEmpty(); }
+};
+
+// How the transfer statement details the activity's registrations.
+enum class TransferStatement {
+    None,
+    Products,  // refund products, whose ceilings count what was settled by analytic code
+    Schemes,   // multi-activity schemes, one ceiling per scheme
+};
+
+// What the transfer and direct-debit batch sheets make of the activity.
+struct ActivityBatches {
+    BatchModuleItem transfers;
+    BatchModuleItem directDebits;
+    TransferStatement statement = TransferStatement::None;
+};
+
+// The tick of an outside body's sheet saying the body offers the activity: its ORGANISMES
+// column and caption; an empty key: no tick.
+struct BodyFlag {
+    QString key;
+    QString caption;
+};
+
 // Everything that differs by activity code and is data: the registrations carry the code in
 // ACTIVITE_table, the seasons in SAISON_table.
 struct ActivityDescriptor {
@@ -254,6 +330,10 @@ struct ActivityDescriptor {
     HistoryRecap history;
     StatisticsLine statistics;
     AllocationCandidates allocation;
+    ActivityTransfer transfer;
+    AccountingColumns accounting;
+    ActivityBatches batches;
+    BodyFlag bodyFlag;
 
     // The first sheet's navigator id, which its module's item opens; 0 without a sheet.
     int navigatorId() const;

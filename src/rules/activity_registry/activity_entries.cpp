@@ -173,6 +173,24 @@ HistoryRecap stayRecap(const QString& table, bool alwaysPlural) {
     return h;
 }
 
+// --- accounting columns, batch sheets, outside bodies ---
+
+AccountingColumns accounting(const char* table, const char* account, const char* label,
+                             const char* wording) {
+    return {u8(table), u8(account), u8(label), u8(wording)};
+}
+
+BatchModuleItem batchItem(const char* caption, bool ticked = false) {
+    BatchModuleItem b;
+    b.caption = u8(caption);
+    b.ticked = ticked;
+    return b;
+}
+
+BodyFlag bodyFlag(const char* key, const char* caption) {
+    return {u8(key), u8(caption)};
+}
+
 class Table {
 public:
     QList<ActivityDescriptor> list;
@@ -208,8 +226,10 @@ void subscriptions(Table& t) {
     // Subscriptions draw on the analytic budgets of their offers' second code, as others do.
     a.commissionCeiling = true;
     a.sheets = {sheet("frmAbonnement", 1008, {pick("Abonnement", PickKind::Participants, kStart)})};
+    a.sheets.first().caption = QStringLiteral("Abonnements");
     a.seasons = {seasons(4007)};
     moduleOf(a, "Abonnement", 4641);
+    a.bodyFlag = bodyFlag("ORGANISME_abonnement", "Abonnement");
     a.history = productRecap(a, kInscription, "ABONNEMENT");
     a.history.joins += QStringLiteral(
         " LEFT JOIN ABONNEMENTS_tarif ON ACTIVITES.ADULTE_formule1 = ABONNEMENTS_tarif.Enr");
@@ -280,6 +300,9 @@ void holidayVouchers(Table& t) {
     m.options[5].hidden = true;
     a.history = productRecap(a, kInscription, "ANCV");
     a.history.description = {date(kAccord), kDash, col("ANCV.ANCV_etablissement")};
+    a.accounting =
+        accounting("ANCV", "ANCV_produit_compte", "ANCV_produit_intitule", "ANCV_etablissement");
+    a.batches.directDebits = batchItem("ANCV");
 }
 
 void youthLeaders(Table& t) {
@@ -310,6 +333,7 @@ void ticketing(Table& t) {
     a.history.joins +=
         QStringLiteral(" LEFT JOIN SPECTACLES ON ACTIVITES.ADULTE_formule1 = SPECTACLES.Enr");
     a.history.description = {date(kAccord), kDash, col("SPECTACLES.BILLETTERIE_libelle")};
+    a.bodyFlag = bodyFlag("ORGANISME_billetterie", "Billetterie");
 
     ActivityDescriptor& b =
         t.add("Billetterie2", "Billetterie avec tickets", {"BILLETTERIES_tickets"});
@@ -325,6 +349,9 @@ void ticketing(Table& t) {
     b.history = productRecap(b, kInscription, "BILLETTERIE");
     b.history.description = {date(kAccord), kDash,
                              col("BILLETTERIES_tickets.BILLETTERIE_etablissement")};
+    b.accounting = accounting("BILLETTERIES_tickets", "BILLETTERIE_produit_compte",
+                              "BILLETTERIE_produit_intitule", "BILLETTERIE_etablissement");
+    b.batches.directDebits = batchItem("Billetterie");
 
     t.moduleOnly("Billetteries", 4774).needsTicketingGroups = true;
 }
@@ -354,6 +381,57 @@ void toolLending(Table& t) {
     a.history.analytic = QStringLiteral("BRICOLAGE.BRICOLAGE_analytique");
 }
 
+// --- transfer runs ---
+
+// The payment of the council's share of a registration that has no payment line yet, posted on
+// the product's charge account, with a refund payment line. `amountColumn`: where the registration
+// keeps the amount paid (empty when its sheet prices that column).
+ActivityTransfer shareTransfer(const QString& product, const QString& stem, const char* detail,
+                               const char* amountColumn) {
+    const QString p = product + QLatin1Char('.') + stem;
+    ActivityTransfer t;
+    t.productTable = product;
+    t.amount = QStringLiteral("ACTIVITES.TOTAL_ce");
+    t.unpaid = QStringLiteral(
+        "NOT EXISTS (SELECT 1 FROM ACTIVITES_reglements WHERE "
+        "ACTIVITES_reglements.REGLEMENT_id = ACTIVITES.Enr)");
+    t.remittance = p + QStringLiteral("_etablissement");
+    t.remittanceDetail = u8(detail);
+    t.account = p + QStringLiteral("_charge_compte");
+    t.accountLabel = p + QStringLiteral("_charge_intitule");
+    t.bodyAccount = p + QStringLiteral("_organisme_compte");
+    t.bodyLabel = p + QStringLiteral("_organisme_intitule");
+    t.analytic = p + QStringLiteral("_analytique");
+    t.entryLabel = u8("Vir %1 %2 - Rembt. %3");
+    t.entryDetail = t.remittance;
+    t.bankLabel = QStringLiteral("Vir %1");
+    t.posting.linePrefix = QStringLiteral("Rbst ");
+    t.posting.tillLabel = QStringLiteral("Rembt");
+    t.posting.amountColumn = u8(amountColumn);
+    return t;
+}
+
+// The payment of the amount lent, while the registration carries no receipt reference.
+ActivityTransfer loanTransfer() {
+    ActivityTransfer t;
+    t.productTable = QStringLiteral("PRETS");
+    t.amount = QStringLiteral("ACTIVITES.PRET_emprunt");
+    t.unpaid = QStringLiteral("TRIM(COALESCE(ACTIVITES.ADULTE_talon1, '')) = ''");
+    t.account = QStringLiteral("PRETS.PRET_produit_compte");
+    t.accountLabel = QStringLiteral("PRETS.PRET_produit_intitule");
+    t.bodyAccount = QStringLiteral("PRETS.PRET_organisme_compte");
+    t.bodyLabel = QStringLiteral("PRETS.PRET_organisme_intitule");
+    t.analytic = QStringLiteral("PRETS.PRET_analytique");
+    t.entryLabel = u8("%1 %2 - Prêt %3");
+    t.entryDetail = QStringLiteral("PRETS.PRET_type");
+    t.bankLabel = QStringLiteral("%1");
+    t.posting.linePrefix = QStringLiteral("Virement ");
+    t.posting.tillLabel = QStringLiteral("Virement");
+    t.posting.amountColumn = QStringLiteral("ADULTE_ticket2");
+    t.posting.paymentLine = false;
+    return t;
+}
+
 void dayCamps(Table& t) {
     ActivityDescriptor& a = t.add("CAERE", "Centre aéré", {"CAERES"});
     a.balance = BalanceSide::Council;
@@ -366,6 +444,9 @@ void dayCamps(Table& t) {
     a.history = productRecap(a, kInscription, "CAERE");
     a.history.letter = QStringLiteral("R");
     a.history.description = {date(kAccord), kDash, col("CAERES.CAERE_etablissement")};
+    a.transfer = shareTransfer(QStringLiteral("CAERES"), QStringLiteral("CAERE"),
+                               "ACTIVITES.ACTIVITE_lieu", "ADULTE_ticket2");
+    a.bodyFlag = bodyFlag("ORGANISME_caere", "Centre aéré");
 }
 
 void serviceVouchers(Table& t) {
@@ -380,6 +461,11 @@ void serviceVouchers(Table& t) {
     a.history = productRecap(a, kInscription, "CD");
     a.history.description = {date(kAccord), kDash, col("CD.CD_affectation")};
     a.history.paymentCode = QStringLiteral("CD");
+    a.accounting = accounting("CD", "CD_produit_compte", "CD_produit_intitule", "CD_affectation");
+    // Service vouchers are not collected by direct debit.
+    a.batches.directDebits = batchItem("CESU");
+    a.batches.directDebits.read = false;
+    a.batches.directDebits.hiddenOnceLoaded = true;
 }
 
 void cinema(Table& t) {
@@ -399,6 +485,9 @@ void cinema(Table& t) {
                              count({"ACTIVITES.ADULTE_nombre1", "ACTIVITES.ADULTE_nombre2",
                                     "ACTIVITES.ENFANT_nombre1", "ACTIVITES.ENFANT_nombre2"}),
                              text(" Tickets")};
+    a.accounting = accounting("CINEMAS", "CINEMA_produit_compte", "CINEMA_produit_intitule",
+                              "CINEMA_etablissement");
+    a.batches.directDebits = batchItem("Cinéma");
 }
 
 void concierge(Table& t) {
@@ -428,6 +517,7 @@ void invoicing(Table& t) {
     a.history = productRecap(a, kDebut, "FACTURATION");
     a.history.description = {date(kDebut), kDash, col("FACTURATIONS.FACTURATION_etablissement"),
                              kDash, col(kCarte)};
+    a.bodyFlag = bodyFlag("ORGANISME_facturation", "Facturation");
 }
 
 void photoLab(Table& t) {
@@ -465,6 +555,7 @@ void sportsLicences(Table& t) {
     a.history.letter = QStringLiteral("R");
     a.history.joins += kParticipantsJoin;
     a.history.description = {date(kInscription), kDash, names(), kDash, col(kCarte)};
+    a.bodyFlag = bodyFlag("ORGANISME_ls", "Licence sportive");
 }
 
 void rentals(Table& t) {
@@ -479,6 +570,9 @@ void rentals(Table& t) {
     a.history = productRecap(a, kDebut, "LOCATION");
     a.history.description = {date(kDebut), kDash, col("LOCATIONS.LOCATION_lieu")};
     a.history.points = QStringLiteral("LOCATIONS.LOCATION_points");
+    a.accounting = accounting("LOCATIONS", "LOCATION_produit_compte", "LOCATION_produit_intitule",
+                              "LOCATION_lieu");
+    a.batches.directDebits = batchItem("Locations");
 
     ActivityDescriptor& v = t.add("Véhicules", "Locations de véhicules", {"VEHICULES"});
     ActivitySheet vs = sheet("frmLocationVéhicule", 1021,
@@ -517,6 +611,9 @@ void shortLeisure(Table& t) {
     a.history.dateEnd = QStringLiteral("ACD.ACD_date_fin");
     a.history.description = {date(a.history.dateStart), kDash, col("ACD.ACD_libelle")};
     a.history.points = QStringLiteral("ACD.ACD_points");
+    a.accounting = accounting("ACD", "ACD_produit_compte", "ACD_produit_intitule", "ACD_libelle");
+    a.batches.directDebits = batchItem("Loisirs");
+    a.bodyFlag = bodyFlag("ORGANISME_acd", "Activités de courte durée\t");
 }
 
 void mediaLibrary(Table& t) {
@@ -576,6 +673,9 @@ void multiActivities(Table& t) {
     a.history.letter = QStringLiteral("R");
     a.history.description = {date(kDebut), kDash, col(kLieu)};
     a.history.allocation = QStringLiteral("CAST(NULL AS INTEGER)");
+    a.accounting = accounting("MA", "", "", "MA_description");
+    a.batches.transfers = batchItem("Multi-activités", true);
+    a.batches.statement = TransferStatement::Schemes;
 }
 
 void healthInsurance(Table& t) {
@@ -634,6 +734,7 @@ void loans(Table& t) {
     a.history.description = {date(QStringLiteral("ACTIVITES.PRET_a_partir")), kDash,
                              col("PRETS.PRET_type")};
     a.history.analytic = QStringLiteral("PRETS.PRET_analytique");
+    a.transfer = loanTransfer();
 }
 
 // The family-holiday recap, the same for the holidays and their refunds.
@@ -666,6 +767,14 @@ void refunds(Table& t) {
     a.history.description = {date(kDebut), kDash, col("REMBTS.REMBT_etablissement"), kDash,
                              col(kCarte)};
     a.history.allocation = QStringLiteral("REMBTS.REMBT_allocation");
+    // ADULTE_ticket2 is a priced amount of the refund sheet: the amount paid is not kept there.
+    a.transfer = shareTransfer(QStringLiteral("REMBTS"), QStringLiteral("REMBT"),
+                               "ACTIVITES.ACTIVITE_option", "");
+    a.accounting =
+        accounting("REMBTS", "REMBT_charge_compte", "REMBT_charge_intitule", "REMBT_etablissement");
+    a.batches.transfers = batchItem("Remboursement", true);
+    a.batches.statement = TransferStatement::Products;
+    a.bodyFlag = bodyFlag("ORGANISME_rembt", "Remboursement");
 
     ActivityDescriptor& sf2 = t.add("SF2", "Rembt Séjours famille", {"SF"});
     sf2.balance = BalanceSide::Council;
@@ -697,6 +806,7 @@ void stays(Table& t) {
                OptionPlace::Captions),
         option(2, OptionKind::Text, "SE_pied_page", "Pied de page :")};
     se.history = stayRecap(QStringLiteral("SE"), false);
+    se.bodyFlag = bodyFlag("ORGANISME_se", "Séjour enfant");
 
     ActivityDescriptor& sf = t.add("SF", "Séjours famille", {"SF"});
     sf.sheets = {sheet("frmSF", 1022, {pick("SF", PickKind::Participants, kStart)})};
@@ -746,6 +856,7 @@ void stays(Table& t) {
         m.options << option(3, OptionKind::Check, key, caption, OptionPlace::Captions);
     sf.history = stayRecap(QStringLiteral("SF"), false);
     sf.history.points = QStringLiteral("SF.SF_points");
+    sf.bodyFlag = bodyFlag("ORGANISME_sf", "Séjour famille");
 
     ActivityDescriptor& sj = t.add("SJ", "Séjours jeunes", {"SJ"});
     sj.balance = BalanceSide::Council;
@@ -805,6 +916,7 @@ void familyHolidays(Table& t) {
                         " Assurances en cas d'annulation"),
                  option(3, OptionKind::Check, "VF_taxes_sejour", " Taxes de séjour")};
     a.history = familyHolidaysRecap(false);
+    a.bodyFlag = bodyFlag("ORGANISME_vf", "Vacances Famille");
 
     ActivityDescriptor& ve = t.add("VE", "Vacances jeunes", {"VE"});
     ve.sheets = {
@@ -817,6 +929,7 @@ void familyHolidays(Table& t) {
     ve.history.description = {date(kDebut),      kDash, date(kFin), kDash,
                               col("VE.VE_lieu"), kDash, names()};
     ve.history.analytic = QStringLiteral("VE.VE_analytique");
+    ve.bodyFlag = bodyFlag("ORGANISME_ve", "Vacances enfant");
 }
 
 void trips(Table& t) {
@@ -832,6 +945,7 @@ void trips(Table& t) {
     a.history = productRecap(a, kDebut, "VOYAGE");
     a.history.dateEnd = kFin;
     a.history.description = {date(kDebut), kDash, date(kFin), kDash, col("VOYAGES.VOYAGE_lieu")};
+    a.bodyFlag = bodyFlag("ORGANISME_voyage", "Voyages\t");
 }
 
 void sales(Table& t) {
@@ -840,6 +954,11 @@ void sales(Table& t) {
     a.history.dateStart = kInscription;
     a.history.description = {date(kInscription), kDash, col(kCarte)};
     a.history.analytic = QStringLiteral("ACTIVITES.ACTIVITE_analytique");
+    // Sales have no product: their wording is the registration's own.
+    a.accounting = accounting("", "", "", "ADULTE_carte1");
+    // Sales are collected by direct debit from the sheet's first refresh on.
+    a.batches.directDebits = batchItem("Ventes");
+    a.batches.directDebits.tickedOnceLoaded = true;
 }
 
 }  // namespace

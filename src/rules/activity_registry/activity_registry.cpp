@@ -82,6 +82,15 @@ const ActivityDescriptor* findActivityById(int navigatorId) {
     return nullptr;
 }
 
+const ActivityDescriptor* findActivityByModule(const QString& name) {
+    if (name.isEmpty())
+        return nullptr;
+    for (const ActivityDescriptor& a : activities())
+        if (a.hasModule && a.module.name == name)
+            return &a;
+    return nullptr;
+}
+
 QList<AskingPick> askingPicks() {
     QList<AskingPick> out;
     for (const ActivityDescriptor& a : activities())

@@ -17,6 +17,8 @@ const ActivityDescriptor* findActivity(const QString& code);
 const ActivityDescriptor* findActivityByForm(const QString& form);
 // The activity whose sheet, seasons window or settings item has that navigator id; null for none.
 const ActivityDescriptor* findActivityById(int navigatorId);
+// The activity of a module, by its name (exact); null for none.
+const ActivityDescriptor* findActivityByModule(const QString& name);
 
 // A sheet that asks for a member, with its pick.
 struct AskingPick {

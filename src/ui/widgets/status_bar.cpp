@@ -57,6 +57,9 @@ StatusBar::StatusBar(QWidget* parent)
     addPermanentWidget(records_);
     addPermanentWidget(timeOut_);
     connect(&model_, &StatusBarModel::changed, this, &StatusBar::render);
+    // Qt shows a hovered button's help text in place of the left-hand items and brings them back
+    // when it goes; the items then show as the model has them.
+    connect(this, &QStatusBar::messageChanged, this, &StatusBar::render);
     render();
 }
 
@@ -66,17 +69,29 @@ StatusBar::~StatusBar() {
 
 void StatusBar::render() {
     const StatusItem& progress = model_.progress();
-    progressCaption_->setText(progress.caption);
-    progressCaption_->setVisible(progress.visible);
-    progress_->setValue(progress.value);
-    progress_->setVisible(progress.visible);
-
     const StatusItem& message = model_.message();
+
+    // One text at a time on the left: a new message or progress caption of the program replaces
+    // a help text still shown; otherwise the help text keeps the place until the pointer leaves.
+    const QString leftText =
+        progress.visible ? QLatin1Char('P') + progress.caption
+                         : QLatin1Char('M') + message.image + QLatin1Char('|') + message.caption;
+    if (leftText != leftText_) {
+        leftText_ = leftText;
+        clearMessage();
+    }
+    const bool helpShown = !currentMessage().isEmpty();
+
+    progressCaption_->setText(progress.caption);
+    progressCaption_->setVisible(progress.visible && !helpShown);
+    progress_->setValue(progress.value);
+    progress_->setVisible(progress.visible && !helpShown);
+
     message_->setText(message.caption);
-    message_->setVisible(message.visible);
+    message_->setVisible(message.visible && !helpShown);
     const QIcon picture = statusPicture(message.image);
     messageIcon_->setPixmap(picture.isNull() ? QPixmap() : picture.pixmap(16, 16));
-    messageIcon_->setVisible(message.visible && !picture.isNull());
+    messageIcon_->setVisible(message.visible && !helpShown && !picture.isNull());
 
     const std::pair<QLabel*, const StatusItem*> counters[] = {
         {module_, &model_.module()},

@@ -50,6 +50,7 @@ private:
     QLabel* line_;
     QLabel* records_;
     QLabel* timeOut_;
+    QString leftText_;  // the message or progress caption last drawn
     int busyDepth_ = 0;
 };
 

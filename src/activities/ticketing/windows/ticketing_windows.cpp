@@ -1,6 +1,7 @@
 #include "activities/ticketing/windows/ticketing_windows.h"
 
 #include "activities/ticketing/ticketing_rules.h"
+#include "activities/ticketing/windows/ticketing_settings_window.h"
 #include "activity/windows/activity_sheet_form.h"
 #include "rules/activity_registry/activity_registry.h"
 
@@ -17,6 +18,11 @@ void registerTicketingWindows(
         [code](const activity::ActivityWindowEnvironment& env, QWidget* parent) {
             return activity::makeActivitySheetWindow(env, activity::framework::makeSheetRules(code),
                                                      parent);
+        });
+    if (const int settingsId = d->module.settingsId; settingsId != 0)
+        add(settingsId, [settingsId](const activity::ActivityWindowEnvironment& env,
+                                     QWidget* parent) {
+            return makeTicketingSettingsWindow(env, settingsId, parent);
         });
 }
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+
+#include "activity/windows/activity_windows.h"
+
+namespace qm::activities::subscriptions {
+
+// The subscriptions' windows by navigator id: `frmAbonnement`, the activity sheet of the
+// subscriptions' rules (registered with the activity registry on the way).
+void registerSubscriptionWindows(
+    const std::function<void(int navigatorId, activity::ActivityWindowFactory)>& add);
+
+}  // namespace qm::activities::subscriptions

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "activity/product_settings_form.h"
+#include "activity/windows/activity_windows.h"
+#include "ui/model/frame/sheet_base.h"
+#include "ui/model/list/list_commands.h"
+
+class QLabel;
+class QRadioButton;
+
+namespace qm::ui {
+class FormFrame;
+class PanelView;
+class PreviewView;
+class VsFlexGroup;
+}  // namespace qm::ui
+
+namespace qm::activity {
+
+class BandTitle;
+class ProductSettingsWindow;
+
+// The window interface of a product settings window, as the dispatcher and the frame reach it.
+class ProductSettingsSheet : public ui::SheetBase {
+    Q_OBJECT
+
+public:
+    explicit ProductSettingsSheet(ProductSettingsWindow& window);
+
+    void onMenuAction(const QString& command, bool byEmail = false) override;
+    void onMenuRefresh() override;
+    void onQuery() override;
+
+protected:
+    void onModeChanged(ui::FormMode previous, ui::Origin origin) override;
+
+private:
+    ProductSettingsWindow& window_;
+};
+
+// The settings window of a product table: the list of the products with its filter, the sheet
+// of one product, the preview of the list. The form does the work; this shell shows it and
+// passes the user's commands and keys to it.
+class ProductSettingsWindow : public QWidget, private ui::ListHost {
+    Q_OBJECT
+
+public:
+    // `objectName` names the window as the shell and the tests look for it.
+    ProductSettingsWindow(const ActivityWindowEnvironment& env,
+                          std::unique_ptr<ProductSettingsForm> form, const QString& objectName,
+                          int navigatorId, QWidget* parent = nullptr);
+    ~ProductSettingsWindow() override;
+
+    ProductSettingsForm& form() { return *form_; }
+    ui::SheetBase& sheet() { return sheet_; }
+    ui::FormFrame* frame() const { return frame_; }
+    ui::VsFlexGroup* list() const { return list_; }
+    ui::PanelView* productView() const { return productView_; }
+    QRadioButton* currentOption() const { return current_; }
+    ui::PreviewView* preview() const { return preview_; }
+
+    void onMenuAction(const QString& command) override;
+    void onMenuRefresh();
+    // The close item: an edit with changes asks first whether to save them.
+    void requestClose();
+
+signals:
+    void quitContinues();
+
+private:
+    friend class ProductSettingsSheet;
+
+    void completePick(const ui::AskingSheet&, const ui::PickedRow&) override {}
+
+    void showList();
+    void showTab(int tab);
+    void previewList();
+    void savePreviewAsPdf();
+    void userTabChanged();
+    void captionChanged();
+
+    ActivityWindowEnvironment env_;
+    std::unique_ptr<ProductSettingsForm> form_;
+    ProductSettingsSheet sheet_;
+    int loadingList_ = 0;
+
+    ui::FormFrame* frame_ = nullptr;
+    ui::VsFlexGroup* list_ = nullptr;
+    QRadioButton* current_ = nullptr;
+    QRadioButton* all_ = nullptr;
+    BandTitle* sheetTitle_ = nullptr;
+    QLabel* action_ = nullptr;
+    ui::PanelView* productView_ = nullptr;
+    ui::PreviewView* preview_ = nullptr;
+};
+
+// The window hosted by the shell: its widget, its interface, its record panel.
+ActivityHostedWindow hostProductSettingsWindow(ProductSettingsWindow* window,
+                                               const ActivityWindowEnvironment& env);
+
+}  // namespace qm::activity
