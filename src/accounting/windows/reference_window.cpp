@@ -25,28 +25,9 @@
 #include "ui/widgets/panel_view/band_view.h"
 #include "ui/widgets/panel_view/panel_view.h"
 #include "ui/widgets/panel_view/sheet_style.h"
+#include "ui/widgets/window_commands.h"
 
 namespace qm::accounting {
-
-AccountingReferenceSheet::AccountingReferenceSheet(AccountingReferenceWindow& window)
-    : window_(window) {}
-
-void AccountingReferenceSheet::onMenuAction(const QString& command, bool) {
-    window_.onMenuAction(command);
-}
-
-void AccountingReferenceSheet::onMenuRefresh() {
-    window_.onMenuRefresh();
-}
-
-void AccountingReferenceSheet::onQuery() {
-    window_.form().onQuery();
-}
-
-void AccountingReferenceSheet::onModeChanged(ui::FormMode, ui::Origin origin) {
-    if (origin == ui::Origin::User)
-        window_.userTabChanged();
-}
 
 AccountingReferenceWindow::AccountingReferenceWindow(ReferenceKind kind, AccountingContext& context,
                                                      core::Services services,
@@ -71,11 +52,7 @@ AccountingReferenceWindow::AccountingReferenceWindow(ReferenceKind kind, Account
     auto* listBar = new QWidget;
     auto* barLayout = new QHBoxLayout(listBar);
     barLayout->setContentsMargins(0, 0, 0, 0);
-    auto* close = new QToolButton;
-    close->setObjectName(QStringLiteral("ID_Unload"));
-    close->setIcon(ui::standardBandImage(QStringLiteral("Fermer")));
-    close->setToolTip(QStringLiteral("Fermer (Ctrl+F4)"));
-    close->setAutoRaise(true);
+    auto* close = ui::makeCloseItem();
     connect(close, &QToolButton::clicked, this,
             [this, fallback] { sheet_.requestUnload(fallback); });
     barLayout->addWidget(close);
@@ -144,10 +121,7 @@ AccountingReferenceWindow::AccountingReferenceWindow(ReferenceKind kind, Account
     };
     view.previewList = [this] { previewList(); };
     view.printPreview = [this] {
-        QString error;
-        if (!preview_->print(&error) && !error.isEmpty() && services_.message)
-            services_.message->timedMsgBox(error, core::MsgKind::Ok, core::MsgAnswer::Ok,
-                                           form_->caption(), 30);
+        ui::printPreview(*preview_, services_.message, form_->caption());
     };
     view.quitContinues = [this] { emit quitContinues(); };
     form_->setView(std::move(view));
@@ -242,13 +216,6 @@ void AccountingReferenceWindow::previewList() {
         ui::printableList(list_->list()), form_->previewTitle(), output::FrameSettings{}, settings);
     if (document)
         preview_->setDocument(std::move(*document));
-}
-
-void AccountingReferenceWindow::userTabChanged() {
-    if (sheet_.mode() == form_->tab())
-        return;
-    QMetaObject::invokeMethod(
-        this, [this] { sheet_.setMode(ui::FormMode(form_->tab())); }, Qt::QueuedConnection);
 }
 
 }  // namespace qm::accounting

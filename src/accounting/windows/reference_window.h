@@ -6,7 +6,7 @@
 #include "accounting/files/reference_form.h"
 #include "activity/windows/window_session.h"
 #include "core/services/services.h"
-#include "ui/model/frame/sheet_base.h"
+#include "ui/model/frame/window_sheet.h"
 #include "ui/model/list/list_commands.h"
 
 class QToolButton;
@@ -24,21 +24,7 @@ namespace qm::accounting {
 
 class AccountingReferenceWindow;
 
-class AccountingReferenceSheet : public ui::SheetBase {
-    Q_OBJECT
-
-public:
-    explicit AccountingReferenceSheet(AccountingReferenceWindow& window);
-    void onMenuAction(const QString& command, bool byEmail = false) override;
-    void onMenuRefresh() override;
-    void onQuery() override;
-
-protected:
-    void onModeChanged(ui::FormMode previous, ui::Origin origin) override;
-
-private:
-    AccountingReferenceWindow& window_;
-};
+using AccountingReferenceSheet = ui::WindowSheet<AccountingReferenceWindow>;
 
 // An accounting reference window (frmComptaDossier, frmComptaJournaux, frmComptaComptesGénéraux,
 // frmComptaComptesFournisseurs, frmComptaComptesClients): the list of the working exercice's
@@ -68,12 +54,11 @@ signals:
     void quitContinues();
 
 private:
-    friend class AccountingReferenceSheet;
+    friend AccountingReferenceSheet;
     void completePick(const ui::AskingSheet&, const ui::PickedRow&) override {}
     void showList();
     void showTab(int tab);
     void previewList();
-    void userTabChanged();
     void fillSelector();
 
     AccountingContext& context_;

@@ -1,19 +1,16 @@
 #include "activity/windows/product_settings_window.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTableView>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "activity/windows/band_title.h"
 #include "core/services/message_service.h"
 #include "data/connection.h"
 #include "output/document_render.h"
-#include "output/file_dialogs.h"
 #include "output/list_printing.h"
 #include "ui/model/commands/command_band.h"
 #include "ui/model/commands/command_modes.h"
@@ -24,10 +21,10 @@
 #include "ui/widgets/list_view/group_bar.h"
 #include "ui/widgets/list_view/vs_flex_group.h"
 #include "ui/widgets/output_view/preview_view.h"
-#include "ui/widgets/output_view/qt_file_chooser.h"
 #include "ui/widgets/panel_view/band_view.h"
 #include "ui/widgets/panel_view/panel_view.h"
 #include "ui/widgets/panel_view/sheet_style.h"
+#include "ui/widgets/window_commands.h"
 
 namespace qm::activity {
 
@@ -36,25 +33,6 @@ namespace {
 constexpr int kClosePage = 4500;
 
 }  // namespace
-
-ProductSettingsSheet::ProductSettingsSheet(ProductSettingsWindow& window) : window_(window) {}
-
-void ProductSettingsSheet::onMenuAction(const QString& command, bool) {
-    window_.onMenuAction(command);
-}
-
-void ProductSettingsSheet::onMenuRefresh() {
-    window_.onMenuRefresh();
-}
-
-void ProductSettingsSheet::onQuery() {
-    window_.form().onQuery();
-}
-
-void ProductSettingsSheet::onModeChanged(ui::FormMode, ui::Origin origin) {
-    if (origin == ui::Origin::User)
-        window_.userTabChanged();
-}
 
 ProductSettingsWindow::ProductSettingsWindow(const ActivityWindowEnvironment& env,
                                              std::unique_ptr<ProductSettingsForm> form,
@@ -75,12 +53,8 @@ ProductSettingsWindow::ProductSettingsWindow(const ActivityWindowEnvironment& en
     auto* listBar = new QWidget;
     auto* listBarLayout = new QHBoxLayout(listBar);
     listBarLayout->setContentsMargins(0, 0, 0, 0);
-    auto* close = new QToolButton;
-    close->setObjectName(QStringLiteral("ID_Unload"));
-    close->setIcon(ui::standardBandImage(QStringLiteral("Fermer")));
-    close->setToolTip(QStringLiteral("Fermer (Ctrl+F4)"));
+    auto* close = ui::makeCloseItem();
     close->setShortcut(QKeySequence(QStringLiteral("Ctrl+F4")));
-    close->setAutoRaise(true);
     connect(close, &QToolButton::clicked, this, [this] { requestClose(); });
     listBarLayout->addWidget(close);
     listBarLayout->addWidget(new BandTitle(caption), 1);
@@ -151,12 +125,12 @@ ProductSettingsWindow::ProductSettingsWindow(const ActivityWindowEnvironment& en
     view.commitPendingEdit = [this] { productView_->commitEdit(true); };
     view.previewList = [this] { previewList(); };
     view.printPreview = [this] {
-        QString error;
-        if (!preview_->print(&error) && !error.isEmpty() && env_.services.message)
-            env_.services.message->timedMsgBox(error, core::MsgKind::Ok, core::MsgAnswer::Ok,
-                                               form_->caption(), 30);
+        ui::printPreview(*preview_, env_.services.message, form_->caption());
     };
-    view.savePreviewAsPdf = [this] { savePreviewAsPdf(); };
+    view.savePreviewAsPdf = [this] {
+        ui::savePreviewAsPdf(*preview_, this, env_.conn->target().folder, env_.services.message,
+                             form_->caption());
+    };
     view.quitContinues = [this] { emit quitContinues(); };
     form_->setView(std::move(view));
 
@@ -283,31 +257,6 @@ void ProductSettingsWindow::previewList() {
         ui::printableList(list_->list()), form_->caption(), output::FrameSettings{}, settings);
     if (document)
         preview_->setDocument(std::move(*document));
-}
-
-void ProductSettingsWindow::savePreviewAsPdf() {
-    if (!preview_->documentLayout())
-        return;
-    ui::QtFileChooser chooser(this);
-    const QString path = chooser.choose(output::pdfFileRequest(env_.conn->target().folder));
-    if (path.isEmpty())
-        return;
-    QString error;
-    if (!output::writePdf(*preview_->documentLayout(), path, &error)) {
-        if (env_.services.message)
-            env_.services.message->timedMsgBox(error, core::MsgKind::Ok, core::MsgAnswer::Ok,
-                                               form_->caption(), 30);
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
-void ProductSettingsWindow::userTabChanged() {
-    // The tabs follow the commands: a tab clicked by the user goes back to the form's own.
-    if (sheet_.mode() == form_->tab())
-        return;
-    QMetaObject::invokeMethod(
-        this, [this] { sheet_.setMode(ui::FormMode(form_->tab())); }, Qt::QueuedConnection);
 }
 
 ActivityHostedWindow hostProductSettingsWindow(ProductSettingsWindow* window,

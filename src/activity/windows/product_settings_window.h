@@ -5,7 +5,7 @@
 
 #include "activity/product_settings_form.h"
 #include "activity/windows/activity_windows.h"
-#include "ui/model/frame/sheet_base.h"
+#include "ui/model/frame/window_sheet.h"
 #include "ui/model/list/list_commands.h"
 
 class QLabel;
@@ -24,22 +24,7 @@ class BandTitle;
 class ProductSettingsWindow;
 
 // The window interface of a product settings window, as the dispatcher and the frame reach it.
-class ProductSettingsSheet : public ui::SheetBase {
-    Q_OBJECT
-
-public:
-    explicit ProductSettingsSheet(ProductSettingsWindow& window);
-
-    void onMenuAction(const QString& command, bool byEmail = false) override;
-    void onMenuRefresh() override;
-    void onQuery() override;
-
-protected:
-    void onModeChanged(ui::FormMode previous, ui::Origin origin) override;
-
-private:
-    ProductSettingsWindow& window_;
-};
+using ProductSettingsSheet = ui::WindowSheet<ProductSettingsWindow>;
 
 // The settings window of a product table: the list of the products with its filter, the sheet
 // of one product, the preview of the list. The form does the work; this shell shows it and
@@ -71,15 +56,13 @@ signals:
     void quitContinues();
 
 private:
-    friend class ProductSettingsSheet;
+    friend ProductSettingsSheet;
 
     void completePick(const ui::AskingSheet&, const ui::PickedRow&) override {}
 
     void showList();
     void showTab(int tab);
     void previewList();
-    void savePreviewAsPdf();
-    void userTabChanged();
     void captionChanged();
 
     ActivityWindowEnvironment env_;

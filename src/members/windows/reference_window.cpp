@@ -1,17 +1,14 @@
 #include "members/windows/reference_window.h"
 
-#include <QDesktopServices>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "activity/windows/band_title.h"
 #include "core/services/message_service.h"
 #include "data/connection.h"
 #include "output/document_render.h"
-#include "output/file_dialogs.h"
 #include "output/list_printing.h"
 #include "ui/model/commands/command_band.h"
 #include "ui/model/commands/command_modes.h"
@@ -21,36 +18,13 @@
 #include "ui/widgets/list_view/group_bar.h"
 #include "ui/widgets/list_view/vs_flex_group.h"
 #include "ui/widgets/output_view/preview_view.h"
-#include "ui/widgets/output_view/qt_file_chooser.h"
 #include "ui/widgets/panel_view/band_view.h"
 #include "ui/widgets/panel_view/command_band_panel.h"
 #include "ui/widgets/panel_view/panel_view.h"
 #include "ui/widgets/panel_view/sheet_style.h"
+#include "ui/widgets/window_commands.h"
 
 namespace qm::members {
-
-// ----- the window interface
-
-ReferenceSheet::ReferenceSheet(ReferenceWindow& window) : window_(window) {}
-
-void ReferenceSheet::onMenuAction(const QString& command, bool) {
-    window_.onMenuAction(command);
-}
-
-void ReferenceSheet::onMenuRefresh() {
-    window_.onMenuRefresh();
-}
-
-void ReferenceSheet::onQuery() {
-    window_.form().onQuery();
-}
-
-void ReferenceSheet::onModeChanged(ui::FormMode, ui::Origin origin) {
-    if (origin == ui::Origin::User)
-        window_.userTabChanged();
-}
-
-// ----- the window
 
 ReferenceWindow::ReferenceWindow(std::unique_ptr<LookupTableForm> form, core::Services services,
                                  activity::WindowSession session, QWidget* parent)
@@ -74,11 +48,7 @@ ReferenceWindow::ReferenceWindow(std::unique_ptr<LookupTableForm> form, core::Se
     auto* listBarLayout = new QHBoxLayout(listBar);
     listBarLayout->setContentsMargins(0, 0, 0, 0);
     listBarLayout->setSpacing(0);
-    closeButton_ = new QToolButton;
-    closeButton_->setObjectName(QStringLiteral("ID_Unload"));
-    closeButton_->setIcon(ui::standardBandImage(QStringLiteral("Fermer")));
-    closeButton_->setToolTip(QStringLiteral("Fermer (Ctrl+F4)"));
-    closeButton_->setAutoRaise(true);
+    closeButton_ = ui::makeCloseItem();
     connect(closeButton_, &QToolButton::clicked, this, [this] {
         // The shell shows the previous window, else the page "Tables", and closes this one.
         sheet_.requestUnload(kTablesPageId);
@@ -128,12 +98,12 @@ ReferenceWindow::ReferenceWindow(std::unique_ptr<LookupTableForm> form, core::Se
     view.listReloaded = [this] { showList(); };
     view.previewList = [this] { previewList(); };
     view.printPreview = [this] {
-        QString error;
-        if (!preview_->print(&error) && !error.isEmpty() && services_.message)
-            services_.message->timedMsgBox(error, core::MsgKind::Ok, core::MsgAnswer::Ok,
-                                           form_->caption(), 30);
+        ui::printPreview(*preview_, services_.message, form_->caption());
     };
-    view.savePreviewAsPdf = [this] { savePreviewAsPdf(); };
+    view.savePreviewAsPdf = [this] {
+        ui::savePreviewAsPdf(*preview_, this, form_->connection().target().folder,
+                             services_.message, form_->caption());
+    };
     view.quitContinues = [this] { emit quitContinues(); };
     form_->setView(std::move(view));
     form_->start();
@@ -230,32 +200,6 @@ void ReferenceWindow::previewList() {
         ui::printableList(list_->list()), def.caption, output::FrameSettings{}, settings);
     if (document)
         preview_->setDocument(std::move(*document));
-}
-
-void ReferenceWindow::savePreviewAsPdf() {
-    if (!preview_->documentLayout())
-        return;
-    ui::QtFileChooser chooser(this);
-    const QString path =
-        chooser.choose(output::pdfFileRequest(form_->connection().target().folder));
-    if (path.isEmpty())
-        return;
-    QString error;
-    if (!output::writePdf(*preview_->documentLayout(), path, &error)) {
-        if (services_.message)
-            services_.message->timedMsgBox(error, core::MsgKind::Ok, core::MsgAnswer::Ok,
-                                           form_->caption(), 30);
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
-void ReferenceWindow::userTabChanged() {
-    // The tabs follow the commands: a tab clicked by the user goes back to the form's own.
-    if (sheet_.mode() == form_->tab())
-        return;
-    QMetaObject::invokeMethod(
-        this, [this] { sheet_.setMode(ui::FormMode(form_->tab())); }, Qt::QueuedConnection);
 }
 
 }  // namespace qm::members

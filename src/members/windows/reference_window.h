@@ -8,7 +8,7 @@ class QToolButton;
 #include "activity/windows/window_session.h"
 #include "core/services/services.h"
 #include "members/reference/lookup_table_form.h"
-#include "ui/model/frame/sheet_base.h"
+#include "ui/model/frame/window_sheet.h"
 #include "ui/model/list/list_commands.h"
 
 namespace qm::activity {
@@ -26,22 +26,7 @@ namespace qm::members {
 class ReferenceWindow;
 
 // The window interface of a look-up window, as the dispatcher and the frame reach it.
-class ReferenceSheet : public ui::SheetBase {
-    Q_OBJECT
-
-public:
-    explicit ReferenceSheet(ReferenceWindow& window);
-
-    void onMenuAction(const QString& command, bool byEmail = false) override;
-    void onMenuRefresh() override;
-    void onQuery() override;
-
-protected:
-    void onModeChanged(ui::FormMode previous, ui::Origin origin) override;
-
-private:
-    ReferenceWindow& window_;
-};
+using ReferenceSheet = ui::WindowSheet<ReferenceWindow>;
 
 // A look-up window of the group "Tables" (frmOrganisme, frmRéférenceIR, frmConjointSituation,
 // frmEnfantSituation, frmEnfantàCharge): the list of the table's rows, the sheet of one row and,
@@ -78,15 +63,13 @@ signals:
     void quitContinues();
 
 private:
-    friend class ReferenceSheet;
+    friend ReferenceSheet;
 
     void completePick(const ui::AskingSheet&, const ui::PickedRow&) override {}
 
     void showList();
     void showTab(int tab);
     void previewList();
-    void savePreviewAsPdf();
-    void userTabChanged();
 
     std::unique_ptr<LookupTableForm> form_;
     core::Services services_;

@@ -31,6 +31,7 @@
 #include "ui/widgets/output_view/preview_view.h"
 #include "ui/widgets/output_view/qt_file_chooser.h"
 #include "ui/widgets/panel_view/panel_view.h"
+#include "ui/widgets/window_commands.h"
 
 namespace qm::payments {
 
@@ -360,10 +361,7 @@ void BatchSheetWindow::onMenuAction(const QString& command) {
         onEdition();
         showTab(3);
     } else if (command == QLatin1String("ID_Imprimer")) {
-        QString error;
-        if (!preview_->print(&error) && !error.isEmpty() && env_.services.message)
-            env_.services.message->timedMsgBox(error, core::MsgKind::Ok, core::MsgAnswer::Ok,
-                                               def_.caption, 30);
+        ui::printPreview(*preview_, env_.services.message, def_.caption);
     } else if (command == QLatin1String("ID_Pdf")) {
         if (preview_->documentLayout()) {
             output::DocumentMailer pdf({}, env_.services, files_);

@@ -1,7 +1,6 @@
 #include "activities/ticketing/windows/ticketing_settings_window.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -12,7 +11,6 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "activities/ticketing/ticketing_rules.h"
@@ -22,7 +20,6 @@
 #include "core/services/message_service.h"
 #include "data/connection.h"
 #include "output/document_render.h"
-#include "output/file_dialogs.h"
 #include "output/list_printing.h"
 #include "ui/model/commands/command_band.h"
 #include "ui/model/commands/command_modes.h"
@@ -33,10 +30,10 @@
 #include "ui/widgets/list_view/group_bar.h"
 #include "ui/widgets/list_view/vs_flex_group.h"
 #include "ui/widgets/output_view/preview_view.h"
-#include "ui/widgets/output_view/qt_file_chooser.h"
 #include "ui/widgets/panel_view/band_view.h"
 #include "ui/widgets/panel_view/panel_view.h"
 #include "ui/widgets/panel_view/sheet_style.h"
+#include "ui/widgets/window_commands.h"
 
 namespace qm::activities::ticketing {
 
@@ -90,29 +87,6 @@ void ShowLinesGrid::commitEditing() {
     setCurrentIndex(current);
 }
 
-// ----- the window interface
-
-TicketingSettingsSheet::TicketingSettingsSheet(TicketingSettingsWindow& window) : window_(window) {}
-
-void TicketingSettingsSheet::onMenuAction(const QString& command, bool) {
-    window_.onMenuAction(command);
-}
-
-void TicketingSettingsSheet::onMenuRefresh() {
-    window_.onMenuRefresh();
-}
-
-void TicketingSettingsSheet::onQuery() {
-    window_.form().onQuery();
-}
-
-void TicketingSettingsSheet::onModeChanged(ui::FormMode, ui::Origin origin) {
-    if (origin == ui::Origin::User)
-        window_.userTabChanged();
-}
-
-// ----- the window
-
 TicketingSettingsWindow::TicketingSettingsWindow(const activity::ActivityWindowEnvironment& env,
                                                  int navigatorId, QWidget* parent)
     : QWidget(parent), env_(env), sheet_(*this) {
@@ -132,12 +106,8 @@ TicketingSettingsWindow::TicketingSettingsWindow(const activity::ActivityWindowE
     auto* listBar = new QWidget;
     auto* listBarLayout = new QHBoxLayout(listBar);
     listBarLayout->setContentsMargins(0, 0, 0, 0);
-    auto* close = new QToolButton;
-    close->setObjectName(QStringLiteral("ID_Unload"));
-    close->setIcon(ui::standardBandImage(QStringLiteral("Fermer")));
-    close->setToolTip(QStringLiteral("Fermer (Ctrl+F4)"));
+    auto* close = ui::makeCloseItem();
     close->setShortcut(QKeySequence(QStringLiteral("Ctrl+F4")));
-    close->setAutoRaise(true);
     connect(close, &QToolButton::clicked, this, [this] { sheet_.requestUnload(kClosePage); });
     listBarLayout->addWidget(close);
     listBarLayout->addWidget(new activity::BandTitle(caption), 1);
@@ -231,12 +201,12 @@ TicketingSettingsWindow::TicketingSettingsWindow(const activity::ActivityWindowE
     };
     view.previewList = [this] { previewList(); };
     view.printPreview = [this] {
-        QString error;
-        if (!preview_->print(&error) && !error.isEmpty() && env_.services.message)
-            env_.services.message->timedMsgBox(error, core::MsgKind::Ok, core::MsgAnswer::Ok,
-                                               form_->caption(), 30);
+        ui::printPreview(*preview_, env_.services.message, form_->caption());
     };
-    view.savePreviewAsPdf = [this] { savePreviewAsPdf(); };
+    view.savePreviewAsPdf = [this] {
+        ui::savePreviewAsPdf(*preview_, this, env_.conn->target().folder, env_.services.message,
+                             form_->caption());
+    };
     view.quitContinues = [this] { emit quitContinues(); };
     form_->setView(std::move(view));
 
@@ -451,31 +421,6 @@ void TicketingSettingsWindow::previewList() {
         ui::printableList(list_->list()), form_->caption(), output::FrameSettings{}, settings);
     if (document)
         preview_->setDocument(std::move(*document));
-}
-
-void TicketingSettingsWindow::savePreviewAsPdf() {
-    if (!preview_->documentLayout())
-        return;
-    ui::QtFileChooser chooser(this);
-    const QString path = chooser.choose(output::pdfFileRequest(env_.conn->target().folder));
-    if (path.isEmpty())
-        return;
-    QString error;
-    if (!output::writePdf(*preview_->documentLayout(), path, &error)) {
-        if (env_.services.message)
-            env_.services.message->timedMsgBox(error, core::MsgKind::Ok, core::MsgAnswer::Ok,
-                                               form_->caption(), 30);
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
-void TicketingSettingsWindow::userTabChanged() {
-    // The tabs follow the commands: a tab clicked by the user goes back to the form's own.
-    if (sheet_.mode() == form_->tab())
-        return;
-    QMetaObject::invokeMethod(
-        this, [this] { sheet_.setMode(ui::FormMode(form_->tab())); }, Qt::QueuedConnection);
 }
 
 activity::ActivityHostedWindow makeTicketingSettingsWindow(

@@ -6,7 +6,7 @@
 
 #include "activities/ticketing/ticketing_settings_form.h"
 #include "activity/windows/activity_windows.h"
-#include "ui/model/frame/sheet_base.h"
+#include "ui/model/frame/window_sheet.h"
 #include "ui/model/list/list_commands.h"
 
 class QLabel;
@@ -40,22 +40,7 @@ public:
 };
 
 // The window interface of the ticketing settings, as the dispatcher and the frame reach it.
-class TicketingSettingsSheet : public ui::SheetBase {
-    Q_OBJECT
-
-public:
-    explicit TicketingSettingsSheet(TicketingSettingsWindow& window);
-
-    void onMenuAction(const QString& command, bool byEmail = false) override;
-    void onMenuRefresh() override;
-    void onQuery() override;
-
-protected:
-    void onModeChanged(ui::FormMode previous, ui::Origin origin) override;
-
-private:
-    TicketingSettingsWindow& window_;
-};
+using TicketingSettingsSheet = ui::WindowSheet<TicketingSettingsWindow>;
 
 // `frmBilletterieParam`: the list of the establishments, the sheet of one establishment with the
 // grid of its shows and the tariff panel of one show, the preview of the list. The form does the
@@ -87,7 +72,7 @@ signals:
     void quitContinues();
 
 private:
-    friend class TicketingSettingsSheet;
+    friend TicketingSettingsSheet;
 
     void completePick(const ui::AskingSheet&, const ui::PickedRow&) override {}
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -97,8 +82,6 @@ private:
     void fillLines();
     void cellEdited(int row, int column);
     void previewList();
-    void savePreviewAsPdf();
-    void userTabChanged();
     void captionChanged();
 
     activity::ActivityWindowEnvironment env_;
