@@ -91,9 +91,13 @@ QString description(const HistoryRecap& recap, const Sql& s) {
 QStringList ListActivityTables(data::Connection& conn) {
     QStringList codes;
     try {
-        data::Query q =
-            conn.query(QStringLiteral("SELECT ACTIVITE_table FROM ACTIVITES GROUP BY "
-                                      "ACTIVITE_table ORDER BY ACTIVITE_table"));
+        // One index step per code (the next code after the last one), not a pass over every
+        // registration; the column's collation keeps the grouping and order without case.
+        data::Query q = conn.query(QStringLiteral(
+            "WITH RECURSIVE codes(code) AS (SELECT MIN(ACTIVITE_table) FROM ACTIVITES "
+            "UNION ALL SELECT (SELECT MIN(ACTIVITES.ACTIVITE_table) FROM ACTIVITES "
+            "WHERE ACTIVITES.ACTIVITE_table > codes.code) FROM codes WHERE codes.code IS NOT NULL) "
+            "SELECT code FROM codes WHERE code IS NOT NULL ORDER BY code"));
         while (q.next())
             if (!q.value(0).isNull())
                 codes << q.value(0).toString();

@@ -1,7 +1,8 @@
 // The bank reconciliation window on the demo folder of 14 March 2025: by that day the bank
-// account 512000 holds the grant of 25,000 euros (28 January) and the supplier's cheques of 250
-// (20 January) and 260 euros (20 February). The statement shows the grant, the first cheque and
-// 10 euros of charges: 24,740 euros.
+// account 512000 holds the grant of 25,000 euros (28 January) and the remittance of 360 euros
+// (31 January), both reconciled on 31 January, and the supplier's cheques of 250 (20 January)
+// and 260 euros (20 February). The statement shows the grant, the remittance, the first cheque
+// and 10 euros of charges: 25,100 euros.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -32,7 +33,7 @@ protected:
     // The selection of 512000 on the day with the statement's balance, then "ID_Exécuter".
     void open(W& w, const QString& account = QStringLiteral("512000")) {
         typeField(w.accountField()->lineEdit(), account);
-        typeField(w.statementField(), "25000-250-10");
+        typeField(w.statementField(), "25000+360-250-10");
         w.sheet().onMenuAction("ID_Exécuter");
         settle();
     }
@@ -98,22 +99,19 @@ TEST_F(ReconciliationWindowTest, PointsPostsAndSaves) {
 
     open(w);
     ASSERT_EQ(w.page(), W::Reconciliation);
-    EXPECT_EQ(w.statementField()->text(), euros(24740));
-    EXPECT_EQ(w.summary()->item(0, 2)->text(), euros(24490));
+    EXPECT_EQ(w.statementField()->text(), euros(25100));
+    EXPECT_EQ(w.summary()->item(0, 2)->text(), euros(24850));
     EXPECT_EQ(w.summary()->item(2, 2)->text(), euros(-250));
-    EXPECT_EQ(visible(w.unpointedList()), shown({-250, 25000, -260}));
+    EXPECT_EQ(visible(w.unpointedList()), shown({-250, -260}));
     EXPECT_TRUE(visible(w.pointedList()).isEmpty());
     EXPECT_FALSE(band.isOffered("ID_Enregistrer"));
 
     click(w.unpointedList(), 0, W::ListLabel);
-    QTest::mouseClick(
-        w.unpointedList()->viewport(), Qt::LeftButton, Qt::ControlModifier,
-        w.unpointedList()->visualItemRect(w.unpointedList()->item(1, W::ListLabel)).center());
     QTest::keyClick(w.unpointedList(), Qt::Key_Space);
     settle();
     EXPECT_TRUE(w.isModified());
     EXPECT_EQ(visible(w.unpointedList()), shown({-260}));
-    EXPECT_EQ(visible(w.pointedList()), shown({-250, 25000}));
+    EXPECT_EQ(visible(w.pointedList()), shown({-250}));
     EXPECT_EQ(w.summary()->item(3, 2)->text(), euros(-260));
     EXPECT_EQ(w.finalText(), euros(10));
     EXPECT_FALSE(band.isOffered("ID_Enregistrer"));
@@ -149,16 +147,17 @@ TEST_F(ReconciliationWindowTest, PointsPostsAndSaves) {
     settle();
     EXPECT_EQ(services.message.count(), 0) << qPrintable(services.message.lastText());
     EXPECT_EQ(allLines(), before + 2);
-    EXPECT_EQ(marked("2025-03-14"), 3);
+    EXPECT_EQ(marked("2025-03-14"), 2);
+    EXPECT_EQ(marked("2025-01-31"), 2);
     EXPECT_FALSE(w.isModified());
-    EXPECT_EQ(visible(w.pointedList()), shown({-250, 25000, -10}));
+    EXPECT_EQ(visible(w.pointedList()), shown({-250, -10}));
     EXPECT_EQ(w.finalText(), euros(0));
     ASSERT_TRUE(w.grab().save(screenshotPath("reconciliation.png")));
 
     w.sheet().onMenuAction("ID_Enregistrer");
     EXPECT_EQ(services.message.count(), 0) << qPrintable(services.message.lastText());
     EXPECT_EQ(w.page(), W::Selection);
-    EXPECT_EQ(marked("2025-03-14"), 3);
+    EXPECT_EQ(marked("2025-03-14"), 2);
 }
 
 // Leaving a changed reconciliation asks first: "Annuler" keeps it, "Oui" with a final balance
@@ -176,8 +175,8 @@ TEST_F(ReconciliationWindowTest, CancelAsksAndSavesOnlyABalancedReconciliation) 
     EXPECT_EQ(w.page(), W::Selection);
 
     w.sheet().onMenuAction("ID_Exécuter");
-    click(w.unpointedList(), 1, W::ListLabel, true);  // a double-click points the grant
-    EXPECT_EQ(visible(w.pointedList()), shown({25000}));
+    click(w.unpointedList(), 0, W::ListLabel, true);  // a double-click points the first cheque
+    EXPECT_EQ(visible(w.pointedList()), shown({-250}));
     services.message.answer(MsgAnswer::Cancel);
     w.sheet().onMenuAction("ID_Annuler");
     EXPECT_EQ(services.message.requests().back().text,

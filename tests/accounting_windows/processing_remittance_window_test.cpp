@@ -67,7 +67,11 @@ protected:
     }
     QString remits() {
         const QString table = conn->dialect().tableRef(QStringLiteral("REMISES"), data::Db::Compta);
-        return conn->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toString();
+        // The demo's own remittance of 31 January left out.
+        return conn
+            ->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE REMISE_date > ?").arg(table),
+                     {QDate(2025, 1, 31)})
+            .toString();
     }
 };
 
@@ -124,7 +128,9 @@ TEST_F(RemittanceWindowTest, TicksPreviewsAndValidates) {
     EXPECT_EQ(count("ECRITURE_compte = '512000' AND ECRITURE_montant = " + stored(360) +
                     " AND ECRITURE_libelle = 'Remise Chèques REM1' AND ECRITURE_piece = 'REM1'"),
               1);
-    EXPECT_EQ(count("ECRITURE_compte = '511200' AND ECRITURE_montant = " + stored(-360)), 1);
+    EXPECT_EQ(count("ECRITURE_compte = '511200' AND ECRITURE_montant = " + stored(-360) +
+                    " AND ECRITURE_date > '2025-01-31'"),
+              1);
     EXPECT_EQ(remits(), "2");
     EXPECT_FALSE(w.isModified());
     EXPECT_FALSE(w.isPreviewed());

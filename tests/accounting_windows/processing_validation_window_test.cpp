@@ -49,15 +49,21 @@ TEST_F(DraftValidationWindowTest, ValidatesTheSelectionOnlyOnYes) {
     ASSERT_FALSE(w.isLocked());
     EXPECT_TRUE(band.isOffered("ID_Exécuter"));
     EXPECT_FALSE(band.isOffered("ID_Enregistrer"));
-    // Three months of four journals, a subtotal after each month, the totals last.
-    ASSERT_EQ(w.grid()->rowCount(), 16);
+    // January and February come validated: March's four journals, its subtotal, the totals.
+    const int before = validated();
+    const int numbers = scalar("SELECT COUNT(DISTINCT ECRITURE_numero) FROM %1 WHERE "
+                               "ECRITURE_type = 'V' AND ECRITURE_exercice = '2025'")
+                            .toInt();
+    const int last =
+        scalar("SELECT MAX(ECRITURE_numero) FROM %1 WHERE ECRITURE_exercice = '2025'").toInt();
+    ASSERT_EQ(w.grid()->rowCount(), 6);
     EXPECT_EQ(cell(w, 0, W::Journal), "AC");
     EXPECT_EQ(cell(w, 1, W::Journal), "BQ");
-    EXPECT_EQ(cell(w, 1, W::Lines), "6");
+    EXPECT_EQ(cell(w, 1, W::Lines), "4");
     EXPECT_EQ(cell(w, 4, W::Journal), "");
-    EXPECT_EQ(cell(w, 4, W::Lines), "15");  // January: 4 + 6 + 2 + 3 lines
-    EXPECT_EQ(cell(w, 15, W::Month), "Totaux");
-    EXPECT_EQ(cell(w, 15, W::Balance), "0,00");
+    EXPECT_EQ(cell(w, 4, W::Lines), "13");  // March: 4 + 4 + 2 + 3 lines
+    EXPECT_EQ(cell(w, 5, W::Month), "Totaux");
+    EXPECT_EQ(cell(w, 5, W::Balance), "0,00");
     ASSERT_TRUE(w.grab().save(screenshotPath("draft_validation.png")));
 
     click(w.grid(), 0, W::Journal);
@@ -71,28 +77,30 @@ TEST_F(DraftValidationWindowTest, ValidatesTheSelectionOnlyOnYes) {
     EXPECT_EQ(q.kind, MsgKind::YesNo);
     EXPECT_EQ(q.defaultAnswer, MsgAnswer::No);
     EXPECT_EQ(q.title, "Confirmation");
-    EXPECT_EQ(validated(), 0);
-    EXPECT_EQ(w.grid()->rowCount(), 16);
+    EXPECT_EQ(validated(), before);
+    EXPECT_EQ(w.grid()->rowCount(), 6);
 
     click(w.grid(), 0, W::Journal);
     QTest::keyClick(w.grid(), Qt::Key_Down, Qt::ShiftModifier);
     services.message.answer(MsgAnswer::Yes);
     w.sheet().onMenuAction("ID_Exécuter");
-    EXPECT_EQ(w.grid()->rowCount(), 14);
-    EXPECT_EQ(rowOf(w, "AC", "janv. 2025"), -1);
-    EXPECT_EQ(validated(), 10);
-    // Five entries (two purchases, three bank entries), numbered 1 to 5 on the day of the run.
+    EXPECT_EQ(w.grid()->rowCount(), 4);
+    EXPECT_EQ(rowOf(w, "AC", "mars 2025"), -1);
+    EXPECT_EQ(validated(), before + 8);
+    // Four entries (two purchases, two bank entries), numbered after the year's last number.
     EXPECT_EQ(scalar("SELECT COUNT(DISTINCT ECRITURE_numero) FROM %1 WHERE ECRITURE_type = 'V' "
                      "AND ECRITURE_exercice = '2025'")
                   .toInt(),
-              5);
+              numbers + 4);
     EXPECT_EQ(
-        scalar("SELECT MAX(ECRITURE_numero) FROM %1 WHERE ECRITURE_exercice = '2025'").toInt(), 5);
+        scalar("SELECT MAX(ECRITURE_numero) FROM %1 WHERE ECRITURE_exercice = '2025'").toInt(),
+        last + 4);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM %1 WHERE ECRITURE_type = 'V' AND "
-                     "ECRITURE_exercice = '2025' AND ECRITURE_validation = ?",
-                     {QDate(2025, 3, 14)})
+                     "ECRITURE_exercice = '2025' AND ECRITURE_date >= ? AND "
+                     "ECRITURE_validation = ?",
+                     {QDate(2025, 3, 1), QDate(2025, 3, 14)})
                   .toInt(),
-              10);
+              8);
 
     // Journal descending, kept after a run that writes nothing.
     QHeaderView* header = w.grid()->horizontalHeader();
@@ -100,12 +108,12 @@ TEST_F(DraftValidationWindowTest, ValidatesTheSelectionOnlyOnYes) {
                       QPoint(header->sectionViewportPosition(W::Journal) + 5, 5));
     settle();
     EXPECT_EQ(cell(w, 0, W::Journal), "VT");
-    const int before = services.message.count();
+    const int asked = services.message.count();
     click(w.grid(), w.grid()->rowCount() - 1, W::Month);       // "Totaux"
     QTest::keyClick(w.grid(), Qt::Key_Up, Qt::ShiftModifier);  // and March's subtotal
     w.sheet().onMenuAction("ID_Exécuter");
-    EXPECT_EQ(services.message.count(), before);
-    EXPECT_EQ(validated(), 10);
+    EXPECT_EQ(services.message.count(), asked);
+    EXPECT_EQ(validated(), before + 8);
     EXPECT_EQ(w.sortColumn(), W::Journal);
     EXPECT_EQ(cell(w, 0, W::Journal), "VT");
 }
@@ -114,20 +122,21 @@ TEST_F(DraftValidationWindowTest, ValidatesTheSelectionOnlyOnYes) {
 TEST_F(DraftValidationWindowTest, RefusesUnbalancedDraftsWithoutAsking) {
     ASSERT_EQ(scalar("UPDATE %1 SET ECRITURE_montant = ECRITURE_montant + 1 WHERE Enr = (SELECT "
                      "MIN(Enr) FROM %1 WHERE ECRITURE_journal = 'VT' AND ECRITURE_exercice = "
-                     "'2025')")
+                     "'2025' AND ECRITURE_type <> 'V')")
                   .isValid(),
               false);
+    const int before = validated();
     W w(*context, services.services(), session);
     show(w);
-    const int row = rowOf(w, "VT", "janv. 2025");
+    const int row = rowOf(w, "VT", "mars 2025");
     ASSERT_GE(row, 0);
     click(w.grid(), row, W::Journal, true);  // a double-click runs the validation
     ASSERT_EQ(services.message.count(), 1);
     EXPECT_EQ(services.message.requests().back().kind, MsgKind::Ok);
     EXPECT_TRUE(services.message.lastText().contains("déséquilibr"))
         << qPrintable(services.message.lastText());
-    EXPECT_EQ(validated(), 0);
-    EXPECT_EQ(w.grid()->rowCount(), 16);
+    EXPECT_EQ(validated(), before);
+    EXPECT_EQ(w.grid()->rowCount(), 6);
 }
 
 // Another workstation holds the module: each window says so, holds nothing and asks the shell

@@ -142,3 +142,52 @@ TEST_F(DemoData, AnExistingFolderIsLeftAlone) {
                   .toMSecsSinceEpoch(),
               before);
 }
+
+TEST_F(DemoData, TheLedgerWasProcessedByTheAccountant) {
+    ASSERT_TRUE(result_.ok) << qPrintable(result_.message);
+    auto conn = open();
+    auto count = [&](const QString& where, const QVariantList& values = {}) {
+        return conn
+            ->scalar(QStringLiteral("SELECT COUNT(*) FROM compta.ECRITURES WHERE "
+                                    "ECRITURE_exercice = '2025' AND ") +
+                         where,
+                     values)
+            .toInt();
+    };
+    // Validated lines all carry a number and a validation date; drafts remain in March.
+    EXPECT_GT(count(QStringLiteral("ECRITURE_type = 'V'")), 0);
+    EXPECT_EQ(count(QStringLiteral("ECRITURE_type = 'V' AND (COALESCE(ECRITURE_numero, 0) = 0 "
+                                   "OR ECRITURE_validation IS NULL)")),
+              0);
+    EXPECT_EQ(
+        count(QStringLiteral("ECRITURE_type <> 'V' AND ECRITURE_date < ?"), {QDate(2025, 3, 1)}),
+        0);
+    EXPECT_GT(count(QStringLiteral("ECRITURE_type <> 'V'")), 0);
+
+    // One lettered code on the customer, balanced.
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT COUNT(DISTINCT ECRITURE_lettrage) FROM "
+                                          "compta.ECRITURES WHERE ECRITURE_compte = '411SPORTS' "
+                                          "AND ECRITURE_lettrage <> ''"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(count(QStringLiteral("ECRITURE_compte = '411SPORTS' AND ECRITURE_lettrage <> ''")),
+              2);
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT SUM(ECRITURE_montant) FROM compta.ECRITURES "
+                                          "WHERE ECRITURE_compte = '411SPORTS' AND "
+                                          "ECRITURE_lettrage <> ''"))
+                  .toDouble(),
+              0.0);
+
+    // One remittance of the cheques, validated, and the bank reconciled at the end of January.
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT COUNT(DISTINCT REMISE_numero) FROM "
+                                          "compta.REMISES WHERE REMISE_validation = 1"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM compta.REMISES")).toInt(), 1);
+    EXPECT_EQ(count(QStringLiteral("ECRITURE_compte = '512000' AND ECRITURE_rapprochement = ?"),
+                    {QDate(2025, 1, 31)}),
+              2);  // the grant and the remittance; the supplier's cheque waits
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT COMPTA_compte_encaissement_code FROM LICENCE"))
+                  .toString(),
+              QStringLiteral("511200"));
+}

@@ -203,7 +203,8 @@ TEST(CatalogueSettingsMembers, IndexesAndForeignKeysAsTheUpgradeCreatesThem) {
     // No unique index on the registration table: its file-number index named a missing column.
     EXPECT_TRUE(indexColumns(tableOf(QStringLiteral("ACTIVITES")), true).isEmpty());
     QList<QStringList> registrationIndexes{
-        {QStringLiteral("ACTIVITE_table"), QStringLiteral("ACTIVITE_inscription")}};
+        {QStringLiteral("ACTIVITE_table"), QStringLiteral("ACTIVITE_inscription")},
+        {QStringLiteral("ACTIVITE_matricule"), QStringLiteral("ACTIVITE_date_debut")}};
     registrationIndexes += list({"ACTIVITE_table", "ACTIVITE_matricule", "ACTIVITE_id"});
     EXPECT_EQ(indexColumns(tableOf(QStringLiteral("ACTIVITES")), false), registrationIndexes);
     EXPECT_EQ(indexColumns(tableOf(QStringLiteral("ACTIVITES_log")), false),

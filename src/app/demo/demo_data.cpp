@@ -10,6 +10,11 @@
 #include <initializer_list>
 #include <utility>
 
+#include "accounting/ledger.h"
+#include "accounting/processing/draft_validation.h"
+#include "accounting/processing/lettering.h"
+#include "accounting/processing/reconciliation.h"
+#include "accounting/processing/remittance.h"
 #include "activities/sports_licences/licence_rules.h"
 #include "activities/subscriptions/subscription_rules.h"
 #include "activities/ticketing/ticketing_rules.h"
@@ -19,12 +24,12 @@
 #include "data/catalogue/catalogue.h"
 #include "data/connection.h"
 #include "data/db_error.h"
-#include "data/query.h"
 #include "data/password_hash.h"
+#include "data/query.h"
 #include "data/record.h"
+#include "data/report_layout_file.h"
 #include "data/schema/create_database.h"
 #include "data/service_password.h"
-#include "data/report_layout_file.h"
 #include "rules/activity_registry/activity_registry.h"
 #include "rules/bank_details.h"
 
@@ -81,21 +86,21 @@ void addUsers(data::Connection& conn, const QDate& today) {
 }
 
 void addOrganisation(data::Connection& conn, int year) {
-    conn.exec(
-        QStringLiteral("UPDATE LICENCE SET LICENCE_adresse = ?, LICENCE_cp = ?, "
-                       "LICENCE_commune = ?, LICENCE_telephone = ?, LICENCE_email = ?, "
-                       "COMPTA_dossier = ?, COMPTA_journal_produit_code = ?, "
-                       "COMPTA_journal_produit_libelle = ?, COMPTA_journal_charge_code = ?, "
-                       "COMPTA_journal_charge_libelle = ?, "
-                       "COMPTA_journal_encaissement_code = ?, "
-                       "COMPTA_journal_encaissement_libelle = ?, "
-                       "COMPTA_compte_encaissement_code = ?, "
-                       "COMPTA_compte_encaissement_libelle = ?, TIMEOUT_app = ?"),
-        {QStringLiteral("12 rue des Tanneurs"), QStringLiteral("31000"), QStringLiteral("Toulouse"),
-         QStringLiteral("05 61 00 00 00"), QStringLiteral("cse@demo.invalid"),
-         QString::number(year), QStringLiteral("VT"), QStringLiteral("Ventes"),
-         QStringLiteral("AC"), QStringLiteral("Achats"), QStringLiteral("BQ"),
-         QStringLiteral("Banque"), QStringLiteral("512000"), QStringLiteral("Banque"), 30});
+    conn.exec(QStringLiteral("UPDATE LICENCE SET LICENCE_adresse = ?, LICENCE_cp = ?, "
+                             "LICENCE_commune = ?, LICENCE_telephone = ?, LICENCE_email = ?, "
+                             "COMPTA_dossier = ?, COMPTA_journal_produit_code = ?, "
+                             "COMPTA_journal_produit_libelle = ?, COMPTA_journal_charge_code = ?, "
+                             "COMPTA_journal_charge_libelle = ?, "
+                             "COMPTA_journal_encaissement_code = ?, "
+                             "COMPTA_journal_encaissement_libelle = ?, "
+                             "COMPTA_compte_encaissement_code = ?, "
+                             "COMPTA_compte_encaissement_libelle = ?, TIMEOUT_app = ?"),
+              {QStringLiteral("12 rue des Tanneurs"), QStringLiteral("31000"),
+               QStringLiteral("Toulouse"), QStringLiteral("05 61 00 00 00"),
+               QStringLiteral("cse@demo.invalid"), QString::number(year), QStringLiteral("VT"),
+               QStringLiteral("Ventes"), QStringLiteral("AC"), QStringLiteral("Achats"),
+               QStringLiteral("BQ"), QStringLiteral("Banque"), QStringLiteral("511200"),
+               QStringLiteral("Chèques à encaisser"), 30});
 }
 
 // A few outside bodies: a travel agent with its cancellation clauses, a holiday organiser, a
@@ -644,11 +649,16 @@ void addLedger(data::Connection& conn, const QDate& today) {
         const char* label;
         const char* sense;
     } chart[] = {
-        {"102000", "Fonds associatif", "C"},       {"218300", "Matériel de bureau", "D"},
-        {"401000", "Fournisseurs divers", "C"},    {"411000", "Adhérents", "D"},
-        {"511200", "Chèques à encaisser", "D"},    {"530000", "Caisse", "D"},
-        {"606300", "Petit équipement", "D"},       {"623000", "Publicité", "D"},
-        {"625100", "Voyages et déplacements", "D"}, {"706000", "Prestations de services", "C"},
+        {"102000", "Fonds associatif", "C"},
+        {"218300", "Matériel de bureau", "D"},
+        {"401000", "Fournisseurs divers", "C"},
+        {"411000", "Adhérents", "D"},
+        {"511200", "Chèques à encaisser", "D"},
+        {"530000", "Caisse", "D"},
+        {"606300", "Petit équipement", "D"},
+        {"623000", "Publicité", "D"},
+        {"625100", "Voyages et déplacements", "D"},
+        {"706000", "Prestations de services", "C"},
         {"708000", "Produits des activités annexes", "C"},
         {"740000", "Subvention de fonctionnement", "C"},
     };
@@ -706,25 +716,27 @@ void addLedger(data::Connection& conn, const QDate& today) {
                      const QString& label, const char* type,
                      std::initializer_list<std::pair<const char*, int>> lines) {
         qint64 key = 0;
-        qint64& number = numbers[QString::fromUtf8(journal) + date.toString(QStringLiteral("yyyyMM"))];
+        qint64& number =
+            numbers[QString::fromUtf8(journal) + date.toString(QStringLiteral("yyyyMM"))];
         for (const auto& [account, cents] : lines) {
-            const qint64 enr = addRow(
-                conn, "ECRITURES",
-                {{"ECRITURE_exercice", year},
-                 {"ECRITURE_journal", QString::fromUtf8(journal)},
-                 {"ECRITURE_date", date},
-                 {"ECRITURE_ligne", ++number},
-                 {"ECRITURE_compte", QString::fromUtf8(account)},
-                 {"ECRITURE_montant", QVariant::fromValue(core::Money::fromCents(cents))},
-                 {"ECRITURE_piece", piece},
-                 {"ECRITURE_libelle", label},
-                 {"ECRITURE_type", QString::fromUtf8(type)}},
-                data::Db::Compta);
+            const qint64 enr =
+                addRow(conn, "ECRITURES",
+                       {{"ECRITURE_exercice", year},
+                        {"ECRITURE_journal", QString::fromUtf8(journal)},
+                        {"ECRITURE_date", date},
+                        {"ECRITURE_ligne", ++number},
+                        {"ECRITURE_compte", QString::fromUtf8(account)},
+                        {"ECRITURE_montant", QVariant::fromValue(core::Money::fromCents(cents))},
+                        {"ECRITURE_piece", piece},
+                        {"ECRITURE_libelle", label},
+                        {"ECRITURE_type", QString::fromUtf8(type)}},
+                       data::Db::Compta);
             if (key == 0)
                 key = enr;
-            conn.exec(QStringLiteral("UPDATE %1 SET ECRITURE_cle = ? WHERE Enr = ?")
-                          .arg(conn.dialect().tableRef(QStringLiteral("ECRITURES"), data::Db::Compta)),
-                      {key, enr});
+            conn.exec(
+                QStringLiteral("UPDATE %1 SET ECRITURE_cle = ? WHERE Enr = ?")
+                    .arg(conn.dialect().tableRef(QStringLiteral("ECRITURES"), data::Db::Compta)),
+                {key, enr});
         }
     };
     const int lastMonth = today.month();
@@ -745,9 +757,69 @@ void addLedger(data::Connection& conn, const QDate& today) {
         entry("BQ", QDate(today.year(), m, 22), "CHQ 20" + n, QStringLiteral("Chèques adhérents"),
               "G", {{"511200", 18000}, {"411000", -18000}});
     }
+    // A customer's cheque for the first month's invoice, lettered with it afterwards.
+    entry("BQ", QDate(today.year(), firstMonth, 24), QStringLiteral("CHQ 3001"),
+          QStringLiteral("Règlement Association Sports Loisirs"), "B",
+          {{"511200", 36000}, {"411SPORTS", -36000}});
     entry("BQ", QDate(today.year(), firstMonth, 28), QStringLiteral("SUB"),
           QStringLiteral("Subvention de fonctionnement"), "B",
           {{"512000", 2500000}, {"740000", -2500000}});
+}
+
+// What the accountant did on the year's ledger, through the program's own processing: the months
+// before the current one validated, the first month's invoice of a customer lettered with its
+// cheque, that cheque remitted to the bank and the bank reconciled at the end of the first month.
+void addProcessing(data::Connection& conn, const QDate& today) {
+    namespace p = accounting::processing;
+    data::PreparedStatements statements(conn);
+    const accounting::AccountingSettings settings = accounting::AccountingSettings::load(conn);
+    accounting::Ledger ledger{conn, statements, settings,
+                              accounting::LoadAccountingFolder(conn, settings.folder)
+                                  .value_or(accounting::AccountingFolder{}),
+                              QDateTime(today, QTime(9, 0))};
+    const QString year = QString::number(today.year());
+    const int lastMonth = today.month();
+    const int firstMonth = std::max(1, lastMonth - 3);
+    const QDate firstDay(today.year(), firstMonth, 1);
+    const QDate firstMonthEnd = std::min(firstDay.addMonths(1).addDays(-1), today);
+
+    p::DraftSelection drafts{year, QDate(today.year(), 1, 1), QDate(today.year(), 12, 31), {}};
+    const QDate validatedEnd = QDate(today.year(), std::max(firstMonth, lastMonth - 1), 1);
+    for (const p::JournalMonth& jm : p::LoadJournalMonths(ledger, year, firstDay, today))
+        if (jm.month <= validatedEnd)
+            drafts.journalMonths.append({jm.journal, jm.month});
+    p::ValidateDrafts(ledger, drafts, today);
+
+    const QString customer = QStringLiteral("411SPORTS");
+    const p::LetteringLoad toLetter = p::LoadLettering(
+        ledger, {year, customer, p::LetteringMode::ToLetter, firstDay, firstMonthEnd, false, {}});
+    p::LetteringSheet sheet(p::LetteringMode::ToLetter, toLetter.lines, toLetter.nextCode);
+    for (int row = 0; row < toLetter.lines.size(); ++row)
+        if (toLetter.lines[row].debit + toLetter.lines[row].credit == core::Money::fromCents(36000))
+            sheet.toggle(row);
+    p::SaveLettering(ledger, year, customer, sheet, sheet.code());
+
+    // The customer's cheque goes to the bank at the end of the first month; the members'
+    // cheques wait for the next remittance.
+    p::RemittanceRequest remittance;
+    remittance.key = {firstMonthEnd, QStringLiteral("512000"), 1};
+    remittance.label = QStringLiteral("Remise de chèques n° 1");
+    for (const p::Cheque& c : p::LoadCheques(ledger, remittance.key).cheques)
+        if (!c.frozen)
+            (c.piece == QStringLiteral("CHQ 3001") ? remittance.ticked : remittance.unticked)
+                << c.enr;
+    p::ValidateRemittance(ledger, remittance, {});
+
+    // The first month's statement: the money received is on it, the supplier's cheque is not.
+    const QString bank = QStringLiteral("512000");
+    const p::ReconciliationLoad load = p::LoadReconciliation(ledger, bank, firstMonthEnd);
+    p::ReconciliationSave save{bank, firstMonthEnd, load.book, {}, load.entries, {}};
+    for (p::ReconciliationEntry& e : save.entries) {
+        e.pointed = e.amount > core::Money();
+        if (!e.pointed)
+            save.statementBalance = save.statementBalance - e.amount;
+    }
+    p::SaveReconciliation(ledger, save);
 }
 
 // The previous year, closed: a small chart and its validated entries, so that the statements
@@ -833,20 +905,20 @@ void addCommissions(data::Connection& conn, const QDate& today) {
                 {"COMMISSION_libelle", QString::fromUtf8(l.label)},
                 {"COMMISSION_activite", *l.module ? ticketingCode() : QString()},
                 {"COMMISSION_analytique", QString::fromUtf8(l.codes)}});
-    conn.exec(QStringLiteral("UPDATE BILLETTERIES SET BILLETTERIE_analytique = CASE WHEN "
-                             "BILLETTERIE_etablissement = ? THEN ? ELSE ? END"),
-              {QString::fromUtf8("Cité de l'espace"), QStringLiteral("LOIS"),
-               QStringLiteral("CULT")});
+    conn.exec(
+        QStringLiteral("UPDATE BILLETTERIES SET BILLETTERIE_analytique = CASE WHEN "
+                       "BILLETTERIE_etablissement = ? THEN ? ELSE ? END"),
+        {QString::fromUtf8("Cité de l'espace"), QStringLiteral("LOIS"), QStringLiteral("CULT")});
     struct Show {
         qint64 enr, venue;
         QDate date;
     };
     QList<Show> shows;
-    data::Query q = conn.query(
-        QStringLiteral("SELECT Enr, BILLETTERIE_id, BILLETTERIE_date FROM SPECTACLES ORDER BY Enr"));
+    data::Query q = conn.query(QStringLiteral(
+        "SELECT Enr, BILLETTERIE_id, BILLETTERIE_date FROM SPECTACLES ORDER BY Enr"));
     while (q.next())
-        shows.append({q.value(0).toLongLong(), q.value(1).toLongLong(),
-                      data::dateFromStorage(q.value(2))});
+        shows.append(
+            {q.value(0).toLongLong(), q.value(1).toLongLong(), data::dateFromStorage(q.value(2))});
     if (shows.isEmpty())
         return;
     int n = 0;
@@ -970,6 +1042,7 @@ DemoResult buildDemoData(const QString& folder, const QDate& today) {
             addLedger(*conn, today);
             addSepaBatches(*conn, today);
             addPreviousYear(*conn, today);
+            addProcessing(*conn, today);
             tx.commit();
         } catch (...) {
             conn.reset();
@@ -978,6 +1051,9 @@ DemoResult buildDemoData(const QString& folder, const QDate& today) {
             throw;
         }
     } catch (const data::DbError& e) {
+        r.message = e.message();
+        return r;
+    } catch (const accounting::processing::Refused& e) {
         r.message = e.message();
         return r;
     }

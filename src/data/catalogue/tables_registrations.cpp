@@ -227,8 +227,10 @@ TableDef defineTable_ACTIVITES(bool auditCopy) {
         .money(QStringLiteral("ECHEANCE_echeance"));
     if (auditCopy)
         b.index({QStringLiteral("ACTIVITE_enr")});
-    else  // the registration lists of every activity: one activity over a period
-        b.index({QStringLiteral("ACTIVITE_table"), QStringLiteral("ACTIVITE_inscription")});
+    else  // the registration lists of every activity: one activity over a period; one member's
+          // history over a period
+        b.index({QStringLiteral("ACTIVITE_table"), QStringLiteral("ACTIVITE_inscription")})
+            .index({QStringLiteral("ACTIVITE_matricule"), QStringLiteral("ACTIVITE_date_debut")});
     return b.index({QStringLiteral("ACTIVITE_table")})
         .index({QStringLiteral("ACTIVITE_matricule")})
         .index({QStringLiteral("ACTIVITE_id")})

@@ -80,8 +80,9 @@ HistoryResult queryHistory(data::Connection& conn, const core::Clock& clock,
     result.from = from;
     result.to = to;
     const QDate due = request.scheduleOn ? core::readDate(request.scheduleText) : QDate();
-    const rules::SqlFragment filter{conn.dialect().equalsNoCase(u("ACTIVITES.ACTIVITE_matricule")) +
-                                        u(" AND ACTIVITES.ACTIVITE_date_debut BETWEEN ? AND ?"),
+    // The member-number column compares without case on both engines, and its index serves it.
+    const rules::SqlFragment filter{u("ACTIVITES.ACTIVITE_matricule = ? AND "
+                                      "ACTIVITES.ACTIVITE_date_debut BETWEEN ? AND ?"),
                                     {request.member.reference, from, to}};
     const rules::SqlFragment sql = rules::memberHistoryQuery(conn, filter, due);
 
