@@ -7,7 +7,6 @@ namespace qm::accounting::reports {
 
 namespace {
 
-const QColor kShade(200, 200, 250);
 const QColor kRed(255, 0, 0);
 
 }  // namespace
@@ -65,13 +64,7 @@ output::ReportDocument printAnalyticLedger(data::Connection& conn, const Account
                                                   {1200, Qt::AlignRight},
                                                   {1300, Qt::AlignRight}},
                                                  frame);
-    spec.pageHeaderRows = {
-        columnHeadingRow({QString(), QStringLiteral("Date"), QStringLiteral("Compte"),
-                          QStringLiteral("N° Pièce"), QStringLiteral("Libellé écriture"),
-                          QStringLiteral("Mouvement\ndébit"), QStringLiteral("Mouvement\ncrédit"),
-                          QStringLiteral("Solde\nprogressif")},
-                         kShade),
-        emptyRow()};
+    spec.pageHeaderRows = movementHeadingRows(QStringLiteral("Compte"));
     output::ReportBuilder b(spec);
     b.setTitle(QStringLiteral("Grand Livre Analytique"));
 

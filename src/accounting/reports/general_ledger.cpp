@@ -167,7 +167,6 @@ LedgerRow readRow(data::Query& q) {
     return row;
 }
 
-const QColor kShade(200, 200, 250);
 const QColor kBlue(0, 0, 255);
 const QColor kRed(255, 0, 0);
 
@@ -224,13 +223,7 @@ output::ReportDocument printGeneralLedger(data::Connection& conn, const Accounti
                                                   {1200, Qt::AlignRight},
                                                   {1500, Qt::AlignRight}},
                                                  frame);
-    spec.pageHeaderRows = {
-        columnHeadingRow({QString(), QStringLiteral("Date"), QStringLiteral("Journal"),
-                          QStringLiteral("N° Pièce"), QStringLiteral("Libellé écriture"),
-                          QStringLiteral("Mouvement\ndébit"), QStringLiteral("Mouvement\ncrédit"),
-                          QStringLiteral("Solde\nprogressif")},
-                         kShade),
-        emptyRow()};
+    spec.pageHeaderRows = movementHeadingRows(QStringLiteral("Journal"));
     output::ReportBuilder b(spec);
     if (general)
         b.setTitle(title);

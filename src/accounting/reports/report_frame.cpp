@@ -42,6 +42,16 @@ output::TableRow columnHeadingRow(const QStringList& captions, const QColor& sha
     return row;
 }
 
+std::vector<output::TableRow> movementHeadingRows(const QString& thirdColumn) {
+    static const QColor shade(200, 200, 250);
+    return {columnHeadingRow(
+                {QString(), QStringLiteral("Date"), thirdColumn, QStringLiteral("N° Pièce"),
+                 QStringLiteral("Libellé écriture"), QStringLiteral("Mouvement\ndébit"),
+                 QStringLiteral("Mouvement\ncrédit"), QStringLiteral("Solde\nprogressif")},
+                shade),
+            emptyRow()};
+}
+
 output::TableRow textRow(const QStringList& cells, const std::vector<bool>& amountColumns) {
     output::TableRow row;
     for (int i = 0; i < cells.size(); ++i) {

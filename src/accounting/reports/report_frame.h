@@ -43,5 +43,8 @@ output::TableRow textRow(const QStringList& cells, const std::vector<bool>& amou
 output::TableRow totalRow(const QString& label, int span, const QStringList& amounts,
                           bool bold = true, const QColor& color = {});
 output::TableRow emptyRow();
+// The page heading of the ledgers that list movements line by line (date, third column, piece,
+// label, debit, credit, running balance), followed by an empty row.
+std::vector<output::TableRow> movementHeadingRows(const QString& thirdColumn);
 
 }  // namespace qm::accounting::reports

@@ -6,7 +6,6 @@ namespace qm::accounting::reports {
 
 namespace {
 
-const QColor kShade(200, 200, 250);
 const QColor kBlue(0, 0, 255);
 const QColor kRed(255, 0, 0);
 
@@ -71,13 +70,7 @@ output::ReportDocument printUnletteredEntries(data::Connection& conn,
                       {1200, Qt::AlignRight},
                       {1400, Qt::AlignRight}},
                      frame);
-    spec.pageHeaderRows = {
-        columnHeadingRow({QString(), QStringLiteral("Date"), QStringLiteral("Journal"),
-                          QStringLiteral("N° Pièce"), QStringLiteral("Libellé écriture"),
-                          QStringLiteral("Mouvement\ndébit"), QStringLiteral("Mouvement\ncrédit"),
-                          QStringLiteral("Solde\nprogressif")},
-                         kShade),
-        emptyRow()};
+    spec.pageHeaderRows = movementHeadingRows(QStringLiteral("Journal"));
     output::ReportBuilder b(spec);
     b.setTitle(r.kind == AccountKind::None ? QStringLiteral("Ecritures non Lettrées") : title);
 
