@@ -5,6 +5,8 @@
 //   qm_posting_bench [--benchmark_*]
 //   QM_BENCH_TARGET=<empty folder | postgresql://… of an empty database> runs there instead of a
 //   temporary SQLite folder. QM_BENCH_REGISTRATIONS and QM_BENCH_LINES change the volumes.
+//   A SQLite folder on a memory file system (/dev/shm) leaves out the disk's syncs at each commit,
+//   which shows what the durability of the two-file commit costs.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -138,14 +140,18 @@ void BM_PostRegistrations(benchmark::State& state) {
         QElapsedTimer block;
         block.start();
         const int blockSize = std::max(1, gCount / 10);
+        double firstBlock = 0, lastBlock = 0;  // ms per registration: the cost stays flat
         for (int i = 0; i < gRegistrations.size(); ++i) {
             data::Transaction t = gConn->transaction();
             if (!accounting::PostActivitySheet(ledger, gRegistrations[i], request).posted)
                 state.SkipWithError("posting refused");
             t.commit();
             if ((i + 1) % blockSize == 0) {
+                lastBlock = double(block.nsecsElapsed()) / 1e6 / blockSize;
+                if (firstBlock == 0)
+                    firstBlock = lastBlock;
                 std::printf("  %6d inscriptions : %.3f ms par inscription sur ce bloc\n", i + 1,
-                            double(block.nsecsElapsed()) / 1e6 / blockSize);
+                            lastBlock);
                 block.restart();
             }
         }
@@ -156,6 +162,8 @@ void BM_PostRegistrations(benchmark::State& state) {
         state.counters["seconds"] = seconds;
         state.counters["ms_per_registration"] = seconds * 1000 / gCount;
         state.counters["round_trips_per_registration"] = trips;
+        state.counters["ms_first_block"] = firstBlock;
+        state.counters["ms_last_block"] = lastBlock;
         const qint64 written =
             gConn->scalar(QStringLiteral("SELECT COUNT(*) FROM compta.ECRITURES")).toLongLong();
         state.counters["lines_after"] = double(written);

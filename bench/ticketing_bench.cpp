@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "../tests/support/fixture_accounting_services.h"
 #include "activities/ticketing/ticketing_rules.h"
 #include "activity/framework/list_query.h"
 #include "activity/framework/sheet_controller.h"

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QList>
+#include <QMap>
 #include <QString>
+#include <functional>
 
 #include "accounting/ledger.h"
 #include "activity/framework/posting.h"
@@ -61,8 +64,11 @@ public:
     const Entry& entry(int handle) const { return entries_[handle]; }
     bool isEmpty() const { return entries_.size() == written_; }
 
-    // Writes what was kept since the last write.
-    void write();
+    // Statements of the same work that name the written lines (their keys are known by then):
+    // they go with the lines' INSERT on the server, right after it on SQLite.
+    using Statements = QList<QPair<QString, QVariantList>>;
+    // Writes what was kept since the last write, then what `alongside` answers.
+    void write(const std::function<Statements()>& alongside = {});
     // Entries keyed by hand (the quick entries) go into any year that is not closed, whether
     // it receives the management side's postings or not.
     void setKeyedByHand(bool on) { keyedByHand_ = on; }
@@ -85,14 +91,35 @@ qint64 takeEntryNumbers(Ledger& ledger, const QString& year, int count);
 struct JournalMonthKey {
     QString year;
     QString journal;
-    QDate month;  // any day of the month
+    QDate month;    // any day of the month
+    int count = 0;  // the numbers wanted; 0: the numbering is only held
 };
 
-// Every writer of ECRITURES takes the line numbers of a (year, journal, month) under this lock,
-// held to the commit: on PostgreSQL a transaction advisory lock per key, all taken in one
-// statement in a fixed order, waiting at most the connection's busy time (then DbError with a
-// French text); nothing on SQLite, where the writing transaction reserves the database.
-void lockJournalMonths(data::PreparedStatements& sql, const QList<JournalMonthKey>& months);
+// Every writer of ECRITURES numbers its lines through the counter of their (year, journal,
+// month), raised inside its transaction: `count` numbers for each key, the answer holding, in
+// the order of `months`, the number before the first of them. The counters' rows stay locked to
+// the commit (taken in one statement in a fixed order on the server, waiting at most the
+// connection's busy time, then DbError with a French text; on SQLite the writing transaction
+// reserves the database). A month without its counter yet starts after the highest number its
+// lines hold.
+QList<qint64> takeLineNumbers(data::PreparedStatements& sql, const QList<JournalMonthKey>& months);
+
+// What the entry writer takes on the server in the same statement as the line numbers: keys of
+// ECRITURES (in increasing order) and the entry numbers of validated entries per year (after
+// the counters, as takeEntryNumbers would: a year missing from `firstEntry` no longer receives
+// postings).
+struct NumberingAlong {
+    int keys = 0;
+    QList<qint64> reserved;
+    QMap<QString, int> entries;  // year: entries to number
+    QHash<QString, qint64> firstEntry;
+};
+QList<qint64> takeLineNumbers(data::PreparedStatements& sql, const QList<JournalMonthKey>& months,
+                              NumberingAlong* along);
+
+// Brings the counters of a year up to the highest numbers its lines hold, for writers that
+// number lines in bulk inside the database (the year closing), under the numbering they hold.
+void raiseLineCounters(data::PreparedStatements& sql, const QString& year);
 
 // The highest line number of a journal in a year and the calendar month of `date` (0: none).
 qint64 LastJournalLine(Ledger& ledger, const QString& journal, const QDate& date,

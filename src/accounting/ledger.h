@@ -2,7 +2,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
+#include <memory>
 
 #include "activity/sql_names.h"
 #include "data/batch_writer.h"
@@ -49,6 +51,25 @@ struct AccountingFolder {
 // year code. A code without a DOSSIERS row gives the defaults.
 std::optional<AccountingFolder> LoadAccountingFolder(data::Connection& conn, const QString& year);
 
+// The journals and accounts a connection has found in the ledger (year + code: label), so that
+// a run of postings reads each once. Only rows read from the database go in, and never in the
+// transaction that made them through this connection (it may still roll back).
+struct LedgerLookups {
+    QHash<QString, QString> journals;
+    QHash<QString, QString> accounts;
+    QHash<QString, quint64> made;  // "J"/"C" + year + code: the transaction that made the row
+
+    // Keeps what a read found, unless this connection's open transaction made it.
+    void found(QHash<QString, QString>& into, QChar kind, const QString& key, const QString& label,
+               quint64 transaction) {
+        const auto it = made.constFind(kind + key);
+        if (it != made.cend() && *it == transaction)
+            return;
+        made.remove(kind + key);
+        into.insert(key, label);
+    }
+};
+
 // What every accounting routine works with: the connection holding both databases, its prepared
 // statements, the settings, the current folder and who works when.
 struct Ledger {
@@ -57,6 +78,7 @@ struct Ledger {
     AccountingSettings settings;
     AccountingFolder folder;
     QDateTime now;
+    std::shared_ptr<LedgerLookups> lookups = std::make_shared<LedgerLookups>();
 
     activity::SqlNames names() const { return activity::SqlNames(conn.dialect()); }
     QDate today() const { return now.date(); }

@@ -66,13 +66,21 @@ QString LedgerAccounts::ensureJournal(const QString& year, const QString& code, 
     auto c = [&](const char* col) {
         return n.col(kJournaux, QString::fromLatin1(col), data::Db::Compta);
     };
-    if (!journals_.contains(k)) {
+    const auto seen = l_.lookups->journals.constFind(k);
+    if (journals_.contains(k)) {
+        // made or found by this work already
+    } else if (seen != l_.lookups->journals.cend()) {
+        if (label)
+            *label = *seen;
+    } else {
         data::Query q =
             l_.sql.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
                              .arg(c("JOURNAUX_libelle"), n.table(kJournaux, data::Db::Compta),
                                   c("JOURNAUX_exercice"), c("JOURNAUX_id")),
                          {year, code});
         if (q.next()) {
+            l_.lookups->found(l_.lookups->journals, u'J', k, q.value(0).toString(),
+                              l_.conn.transactionSerial());
             if (label)
                 *label = q.value(0).toString();
         } else {
@@ -88,6 +96,7 @@ QString LedgerAccounts::ensureJournal(const QString& year, const QString& code, 
             stampCreation(row, l_);
             insertUnlessThere(l_, row,
                               {QStringLiteral("JOURNAUX_exercice"), QStringLiteral("JOURNAUX_id")});
+            l_.lookups->made.insert(u'J' + k, l_.conn.transactionSerial());
         }
         journals_.insert(k);
     }
@@ -96,10 +105,12 @@ QString LedgerAccounts::ensureJournal(const QString& year, const QString& code, 
 
 bool LedgerAccounts::accountExists(const QString& year, const QString& code, QString* label) {
     const QString k = key(year, code);
-    if (const auto it = accounts_.constFind(k); it != accounts_.cend()) {
-        if (label)
-            *label = *it;
-        return true;
+    for (const QHash<QString, QString>* known : {&accounts_, &l_.lookups->accounts}) {
+        if (const auto it = known->constFind(k); it != known->cend()) {
+            if (label)
+                *label = *it;
+            return true;
+        }
     }
     const activity::SqlNames n = l_.names();
     auto c = [&](const char* col) {
@@ -112,6 +123,8 @@ bool LedgerAccounts::accountExists(const QString& year, const QString& code, QSt
     if (!q.next())
         return false;
     accounts_.insert(k, q.value(0).toString());
+    l_.lookups->found(l_.lookups->accounts, u'C', k, q.value(0).toString(),
+                      l_.conn.transactionSerial());
     if (label)
         *label = q.value(0).toString();
     return true;
@@ -138,6 +151,7 @@ qint64 LedgerAccounts::addAccount(const QString& year, const QString& code, cons
     const qint64 enr = insertUnlessThere(
         l_, row, {QStringLiteral("COMPTE_exercice"), QStringLiteral("COMPTE_id")});
     accounts_.insert(key(year, code), row.value(QStringLiteral("COMPTE_intitule")).toString());
+    l_.lookups->made.insert(u'C' + key(year, code), l_.conn.transactionSerial());
     return enr;
 }
 
@@ -258,6 +272,10 @@ QString LedgerAccounts::counterpartAccount(const QString& year, const ProductAcc
     if (l_.settings.memberAccounts)
         return ensureMemberAccount(year, member, false);
     return ensureThirdPartyAccount(year, accounts.body, accounts.bodyLabel, charge);
+}
+
+void LedgerAccounts::knowMode(const QString& code, const PaymentMode& mode) {
+    modes_.insert(code, mode);
 }
 
 const PaymentMode& LedgerAccounts::mode(const QString& code) {

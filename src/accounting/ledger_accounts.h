@@ -27,8 +27,8 @@ struct PaymentMode {
 // Makes sure that the journals and accounts a posting needs exist in its year, creating what is
 // missing with its defaults and creation stamps (and, for customer and supplier accounts, its
 // third party), and answers their codes; an empty code means that none could be made sure of.
-// What it has seen is remembered for the work at hand (one save, one batch): it lives inside one
-// transaction.
+// What it creates is remembered for the work at hand (one save, one batch): it lives inside one
+// transaction; what it finds already in the ledger, for the connection (Ledger::lookups).
 class LedgerAccounts {
 public:
     explicit LedgerAccounts(Ledger& ledger) : l_(ledger) {}
@@ -56,6 +56,8 @@ public:
     QString memberAccountCode(const QString& member, bool noSpace) const;
 
     const PaymentMode& mode(const QString& code);
+    // A mode read along with the lines that use it.
+    void knowMode(const QString& code, const PaymentMode& mode);
 
 private:
     bool accountExists(const QString& year, const QString& code, QString* label);

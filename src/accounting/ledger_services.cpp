@@ -1,6 +1,7 @@
 #include "accounting/ledger_services.h"
 
 #include "accounting/analytic_plan.h"
+#include "accounting/pickers.h"
 #include "accounting/posted_entries.h"
 #include "accounting/sheet_posting.h"
 #include "core/services/clock.h"
@@ -62,10 +63,37 @@ std::optional<activity::AccountingYear> LedgerServices::yearInUse() {
     return y;
 }
 
+// The settings windows' drop-downs: the pickers' list form, split into entries.
+QStringList LedgerServices::accountEntries(activity::AccountList list) {
+    if (!conn_.isComptaOpen())
+        return {};
+    AccountFilter filter = AccountFilter::Operating;
+    switch (list) {
+        case activity::AccountList::Operating:
+            break;
+        case activity::AccountList::Expense:
+            filter = AccountFilter::Expense;
+            break;
+        case activity::AccountList::Customer:
+            filter = AccountFilter::Customer;
+            break;
+        case activity::AccountList::Supplier:
+            filter = AccountFilter::Supplier;
+            break;
+    }
+    return PickAccounts(ledger(), filter, true).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+}
+
+QStringList LedgerServices::analyticEntries() {
+    return PickAnalyticCode2(
+               analyticPlanPath(options_.planFolder, options_.baseName, ledger_->settings.folder),
+               true, options_.messages)
+        .split(QLatin1Char(';'), Qt::SkipEmptyParts);
+}
+
 activity::framework::PostingOutcome LedgerServices::post(data::Connection&,
                                                          const activity::framework::Registration& r,
-                                                         const QString& label,
-                                                         const QString& piece,
+                                                         const QString& label, const QString& piece,
                                                          const QList<qint64>& previousReferences) {
     SheetPosting request;
     request.label = label;

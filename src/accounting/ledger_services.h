@@ -42,6 +42,8 @@ public:
     bool GetEntryState(qint64 enr) override;
     activity::AnalyticBudget PickAnalyticBudget(const QString& code) override;
     std::optional<activity::AccountingYear> yearInUse() override;
+    QStringList accountEntries(activity::AccountList list) override;
+    QStringList analyticEntries() override;
 
     activity::framework::PostingOutcome post(data::Connection& conn,
                                              const activity::framework::Registration& registration,

@@ -8,24 +8,40 @@ const QString kDossiers = QStringLiteral("DOSSIERS");
 
 }  // namespace
 
-PostingYears::PostingYears(Ledger& ledger, const QString& agencyYear, Lock lock)
-    : withoutAccounting_(ledger.settings.withoutAccounting) {
-    const activity::SqlNames n = ledger.names();
+QString PostingYears::openYearsSelect(const activity::SqlNames& n) {
     auto c = [&](const char* column) {
         return n.col(kDossiers, QString::fromLatin1(column), data::Db::Compta);
     };
-    QString sql =
-        QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 <> 0 AND (%8 IS NULL OR %8 = 0)")
-            .arg(c("DOSSIER_exercice"), c("DOSSIER_date_debut"), c("DOSSIER_date_fin"),
-                 c("DOSSIER_chevauchement"), c("DOSSIER_exercice_precedent"),
-                 n.table(kDossiers, data::Db::Compta), c("DOSSIER_transfert"),
-                 c("DOSSIER_cloture"));
+    return QStringLiteral(
+               "SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 <> 0 AND (%8 IS NULL OR %8 = 0)")
+        .arg(c("DOSSIER_exercice"), c("DOSSIER_date_debut"), c("DOSSIER_date_fin"),
+             c("DOSSIER_chevauchement"), c("DOSSIER_exercice_precedent"),
+             n.table(kDossiers, data::Db::Compta), c("DOSSIER_transfert"), c("DOSSIER_cloture"));
+}
+
+std::optional<PostingYears::Year> PostingYears::readYear(const data::Query& q, int column) {
+    if (q.value(column).isNull())
+        return std::nullopt;
+    Year y;
+    y.code = q.value(column).toString();
+    y.start = data::dateFromStorage(q.value(column + 1));
+    y.windowEnd = addMonths(data::dateFromStorage(q.value(column + 2)),
+                            int(q.value(column + 3).toLongLong()));
+    y.previous = q.value(column + 4).toString();
+    return y;
+}
+
+PostingYears::PostingYears(Ledger& ledger, const QString& agencyYear, Lock lock)
+    : withoutAccounting_(ledger.settings.withoutAccounting) {
+    const activity::SqlNames n = ledger.names();
+    const QString code = n.col(kDossiers, QStringLiteral("DOSSIER_exercice"), data::Db::Compta);
+    QString sql = openYearsSelect(n);
     QVariantList binds;
     if (!agencyYear.isEmpty()) {
-        sql += QStringLiteral(" AND %1 = ?").arg(c("DOSSIER_exercice"));
+        sql += QStringLiteral(" AND %1 = ?").arg(code);
         binds << agencyYear;
     }
-    sql += QStringLiteral(" ORDER BY %1 DESC").arg(c("DOSSIER_exercice"));
+    sql += QStringLiteral(" ORDER BY %1 DESC").arg(code);
     if (ledger.conn.engine() == data::Engine::PostgreSQL && ledger.conn.transactionDepth() > 0) {
         if (lock == Lock::Share)
             sql += QStringLiteral(" FOR SHARE");
@@ -33,16 +49,19 @@ PostingYears::PostingYears(Ledger& ledger, const QString& agencyYear, Lock lock)
             sql += QStringLiteral(" FOR NO KEY UPDATE");
     }
     data::Query q = ledger.sql.query(sql, binds);
-    while (q.next()) {
-        if (q.value(0).isNull())
-            continue;
-        Year y;
-        y.code = q.value(0).toString();
-        y.start = data::dateFromStorage(q.value(1));
-        y.windowEnd = addMonths(data::dateFromStorage(q.value(2)), int(q.value(3).toLongLong()));
-        y.previous = q.value(4).toString();
-        years_.append(y);
-    }
+    while (q.next())
+        if (const std::optional<Year> y = readYear(q, 0))
+            years_.append(*y);
+}
+
+PostingYears::PostingYears(const Ledger& ledger, const QString& agencyYear, const QList<Year>& open)
+    : withoutAccounting_(ledger.settings.withoutAccounting) {
+    for (const Year& y : open)
+        if ((agencyYear.isEmpty() || y.code == agencyYear) && !year(y.code))
+            years_.append(y);
+    // Greatest code first, as the database orders them.
+    std::sort(years_.begin(), years_.end(),
+              [](const Year& a, const Year& b) { return a.code > b.code; });
 }
 
 QString PostingYears::find(const QDate& date) const {

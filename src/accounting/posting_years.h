@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <optional>
 
 #include "accounting/ledger.h"
 
@@ -24,6 +25,13 @@ public:
 
     // `agencyYear` non-empty: only the year of that code qualifies.
     PostingYears(Ledger& ledger, const QString& agencyYear, Lock lock);
+    // The years the caller read with openYearsSelect() (any order, repeated rows allowed).
+    PostingYears(const Ledger& ledger, const QString& agencyYear, const QList<Year>& open);
+
+    // The query of the years that receive postings: code, start, end, overlap months, previous.
+    static QString openYearsSelect(const activity::SqlNames& n);
+    // A year from those five columns of a row, from `column` on; nullopt without a code.
+    static std::optional<Year> readYear(const data::Query& q, int column);
 
     // The year open for posting at `date`: the greatest code when several are; empty when none
     // or the date is invalid.

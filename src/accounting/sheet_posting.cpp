@@ -97,17 +97,21 @@ struct NewReference {
 
 class SheetPoster {
 public:
-    SheetPoster(Ledger& ledger, qint64 enr, const SheetPosting& request, const Registration& reg)
+    SheetPoster(Ledger& ledger, qint64 enr, const SheetPosting& request, const Registration& reg,
+                const QList<PostingYears::Year>& openYears)
         : l_(ledger),
           r_(request),
           enr_(enr),
           reg_(reg),
           // The years are held when the entries are written, not for a save that posts nothing.
-          years_(ledger, ledger.settings.agencyYear(reg.agency), PostingYears::Lock::None),
+          years_(ledger, ledger.settings.agencyYear(reg.agency), openYears),
           accounts_(ledger),
           writer_(ledger) {}
 
     void run(const QList<PaymentRow>& rows);
+    void knowModes(const QHash<QString, PaymentMode>& modes) {
+        for (auto it = modes.cbegin(); it != modes.cend(); ++it) accounts_.knowMode(it.key(), *it);
+    }
 
 private:
     NewReference replace(qint64 reference, const std::optional<Entry>& wanted,
@@ -133,7 +137,8 @@ private:
     void invoiceByArticle();
     void creditNote();
     void paymentRow(const PaymentRow& row);
-    void applyReferences();
+    // The statements that point the registration and its lines at their new entries.
+    EntryWriter::Statements referenceStatements();
 
     Ledger& l_;
     const SheetPosting& r_;
@@ -461,11 +466,11 @@ void SheetPoster::run(const QList<PaymentRow>& rows) {
     for (qint64 old : r_.previousReferences)
         if (old != 0 && !current.contains(old))
             SettlePostedEntry(l_, accounts_, years_, writer_, old, nullptr, l_.today(), QString());
-    writer_.write();
-    applyReferences();
+    writer_.write([this] { return referenceStatements(); });
 }
 
-void SheetPoster::applyReferences() {
+EntryWriter::Statements SheetPoster::referenceStatements() {
+    EntryWriter::Statements out;
     const activity::SqlNames n = l_.names();
     auto value = [&](const NewReference& r) -> qint64 {
         return r.entry < 0 ? 0 : writer_.lineKey(r.entry, r.line);
@@ -480,10 +485,10 @@ void SheetPoster::applyReferences() {
             marks << QStringLiteral("?");
             keys << row;
         }
-        l_.sql.exec(QStringLiteral("UPDATE %1 SET %2 = CASE %3 %4 END WHERE %3 IN (%5)")
+        out.append({QStringLiteral("UPDATE %1 SET %2 = CASE %3 %4 END WHERE %3 IN (%5)")
                         .arg(n.table(kRows), n.col(kRows, QStringLiteral("REGLEMENT_compta")), enr,
                              cases.join(u' '), marks.join(u',')),
-                    binds + keys);
+                    binds + keys});
     }
     QStringList sets;
     QVariantList binds;
@@ -497,66 +502,105 @@ void SheetPoster::applyReferences() {
     set(creditRef_, "AVOIR_compta");
     set(article1Ref_, "ARTICLE_compta1");
     set(article2Ref_, "ARTICLE_compta2");
-    if (sets.isEmpty())
-        return;
-    binds << enr_;
-    l_.sql.exec(
-        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-            .arg(n.table(kActivites), sets.join(u','), n.col(kActivites, QStringLiteral("Enr"))),
-        binds);
+    if (!sets.isEmpty()) {
+        binds << enr_;
+        out.append({QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                        .arg(n.table(kActivites), sets.join(u','),
+                             n.col(kActivites, QStringLiteral("Enr"))),
+                    binds});
+    }
+    return out;
 }
 
-Registration readRegistration(Ledger& l, qint64 enr, bool* found) {
+// The registration, its lines to post in the order of posting (refunds, payments, instalments)
+// and the payment modes they use, read together.
+struct SavedRegistration {
+    Registration reg;
+    QList<PaymentRow> rows;
+    QHash<QString, PaymentMode> modes;
+    QList<PostingYears::Year> openYears;
+};
+
+std::optional<SavedRegistration> readRegistration(Ledger& l, qint64 enr) {
     const activity::SqlNames n = l.names();
+    const QString kModes = QStringLiteral("MODES_reglement");
     QStringList cols;
     for (const char* c : {"ACTIVITE_matricule", "ACTIVITE_agence", "ACTIVITE_analytique",
                           "ACCORD_date", "ACCORD_etat", "TOTAL_famille", "TOTAL_ce",
                           "FACTURE_compta", "AVOIR_compta", "ARTICLE_compta1", "ARTICLE_compta2"})
-        cols << n.col(kActivites, QString::fromLatin1(c));
-    data::Query q = l.sql.query(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-            .arg(cols.join(u','), n.table(kActivites), n.col(kActivites, QStringLiteral("Enr"))),
-        {enr});
-    Registration r;
-    *found = q.next();
-    if (!*found)
-        return r;
-    r.member = q.value(0).toString();
-    r.agency = q.value(1).toString();
-    r.analytic = q.value(2).toString();
-    r.accordDate = data::dateFromStorage(q.value(3));
-    r.state = int(q.value(4).toLongLong());
-    r.family = q.money(5);
-    r.council = q.money(6);
-    r.invoice = q.value(7).toLongLong();
-    r.creditNote = q.value(8).toLongLong();
-    r.article1 = q.value(9).toLongLong();
-    r.article2 = q.value(10).toLongLong();
-    return r;
-}
-
-// The registration's lines to post, in the order of posting: refunds, payments, instalments.
-QList<PaymentRow> readRows(Ledger& l, qint64 enr) {
-    const activity::SqlNames n = l.names();
-    QStringList cols;
+        cols << QStringLiteral("a.") + n.col(kActivites, QString::fromLatin1(c));
     for (const char* c :
          {"Enr", "REGLEMENT_type", "REGLEMENT_ligne2", "REGLEMENT_date", "REGLEMENT_montant",
           "REGLEMENT_mode", "REGLEMENT_piece", "REGLEMENT_compta"})
-        cols << n.col(kRows, QString::fromLatin1(c));
+        cols << QStringLiteral("r.") + n.col(kRows, QString::fromLatin1(c));
+    // The line's mode, its first row when the code is kept twice.
+    const QString modeCode = n.col(kModes, QStringLiteral("MODE_id"));
+    const QString modeOf =
+        QStringLiteral("(SELECT m.%1 FROM %2 m WHERE m.%3 = r.%4 ORDER BY m.%5 LIMIT 1)");
+    cols << QStringLiteral("(SELECT COUNT(*) FROM %1 m WHERE m.%2 = r.%3)")
+                .arg(n.table(kModes), modeCode, n.col(kRows, QStringLiteral("REGLEMENT_mode")));
+    for (const char* c : {"MODE_compte1", "MODE_intitule1", "MODE_journal1", "MODE_compte2",
+                          "MODE_intitule2", "MODE_journal2"})
+        cols << modeOf.arg(n.col(kModes, QString::fromLatin1(c)), n.table(kModes), modeCode,
+                           n.col(kRows, QStringLiteral("REGLEMENT_mode")),
+                           n.col(kModes, QStringLiteral("Enr")));
+    // The years open for posting come along: every line once per year (a year or two).
+    cols << QStringLiteral("y.*");
     data::Query q = l.sql.query(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-            .arg(cols.join(u','), n.table(kRows), n.col(kRows, QStringLiteral("REGLEMENT_id"))),
+        QStringLiteral(
+            "SELECT %1 FROM %2 a LEFT JOIN %3 r ON r.%4 = a.%5 LEFT JOIN (%7) y ON 1 = 1 "
+            "WHERE a.%5 = ? ORDER BY r.%6")
+            .arg(cols.join(u','), n.table(kActivites), n.table(kRows),
+                 n.col(kRows, QStringLiteral("REGLEMENT_id")),
+                 n.col(kActivites, QStringLiteral("Enr")), n.col(kRows, QStringLiteral("Enr")),
+                 PostingYears::openYearsSelect(n)),
         {enr});
-    QList<PaymentRow> rows;
-    while (q.next()) {
+    if (!q.next())
+        return std::nullopt;
+    SavedRegistration saved;
+    Registration& reg = saved.reg;
+    reg.member = q.value(0).toString();
+    reg.agency = q.value(1).toString();
+    reg.analytic = q.value(2).toString();
+    reg.accordDate = data::dateFromStorage(q.value(3));
+    reg.state = int(q.value(4).toLongLong());
+    reg.family = q.money(5);
+    reg.council = q.money(6);
+    reg.invoice = q.value(7).toLongLong();
+    reg.creditNote = q.value(8).toLongLong();
+    reg.article1 = q.value(9).toLongLong();
+    reg.article2 = q.value(10).toLongLong();
+    constexpr int R = 11;  // the payment line's first column
+    constexpr int M = 19;  // the mode's
+    constexpr int Y = 26;  // the year's
+    QSet<qint64> seen;
+    do {
+        if (const std::optional<PostingYears::Year> y = PostingYears::readYear(q, Y))
+            saved.openYears.append(*y);
+        if (q.value(R).isNull() || seen.contains(q.value(R).toLongLong()))
+            continue;  // no line, or a line seen with another year
+        seen.insert(q.value(R).toLongLong());
         PaymentRow r;
-        r.enr = q.value(0).toLongLong();
-        r.type = q.value(1).toString();
-        r.date = data::dateFromStorage(q.value(3));
-        r.amount = q.money(4);
-        r.mode = q.value(5).toString();
-        r.piece = q.value(6).toString();
-        r.reference = q.value(7).toLongLong();
+        r.enr = q.value(R).toLongLong();
+        r.type = q.value(R + 1).toString();
+        r.date = data::dateFromStorage(q.value(R + 3));
+        r.amount = q.money(R + 4);
+        r.mode = q.value(R + 5).toString();
+        r.piece = q.value(R + 6).toString();
+        r.reference = q.value(R + 7).toLongLong();
+        if (!r.mode.isEmpty() && !saved.modes.contains(r.mode)) {
+            PaymentMode m;
+            m.exists = q.value(M).toLongLong() > 0;
+            if (m.exists) {
+                for (int side = 0; side < 2; ++side) {
+                    m.account[side] = q.value(M + 1 + side * 3).toString();
+                    const QString label = q.value(M + 2 + side * 3).toString();
+                    m.label[side] = label.isEmpty() ? QStringLiteral("X") : label;
+                    m.journal[side] = q.value(M + 3 + side * 3).toString();
+                }
+            }
+            saved.modes.insert(r.mode, m);
+        }
         if (r.type.startsWith(QStringLiteral("RB"))) {
             r.kind = PaymentRow::Refund;
             r.amount = -r.amount;  // refunds are stored negative
@@ -568,17 +612,17 @@ QList<PaymentRow> readRows(Ledger& l, qint64 enr) {
             r.order = 100 + r.type.mid(1).toInt();
         } else if (r.type == QStringLiteral("EC")) {
             r.kind = PaymentRow::Instalment;
-            r.order = 200 + int(q.value(2).toLongLong());
+            r.order = 200 + int(q.value(R + 2).toLongLong());
             if (r.amount.isZero() && r.reference == 0)
                 continue;  // due, not paid: nothing to post
         } else {
             continue;  // deposits are not posted
         }
-        rows.append(r);
-    }
-    std::stable_sort(rows.begin(), rows.end(),
+        saved.rows.append(r);
+    } while (q.next());
+    std::stable_sort(saved.rows.begin(), saved.rows.end(),
                      [](const PaymentRow& a, const PaymentRow& b) { return a.order < b.order; });
-    return rows;
+    return saved;
 }
 
 }  // namespace
@@ -589,13 +633,13 @@ PostingOutcome PostActivitySheet(Ledger& ledger, qint64 registration, const Shee
         out.posted = true;
         return out;
     }
-    bool found = false;
-    const Registration reg = readRegistration(ledger, registration, &found);
-    if (!found)
+    const std::optional<SavedRegistration> saved = readRegistration(ledger, registration);
+    if (!saved)
         return out;
     try {
-        SheetPoster poster(ledger, registration, request, reg);
-        poster.run(readRows(ledger, registration));
+        SheetPoster poster(ledger, registration, request, saved->reg, saved->openYears);
+        poster.knowModes(saved->modes);
+        poster.run(saved->rows);
         out.posted = true;
     } catch (const PostingRefused& e) {
         out.message = e.message();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QDate>
-#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace qm::activity {
@@ -25,8 +25,16 @@ struct AccountingYear {
     bool allows(const QDate& date) const;
 };
 
-// What the shared registration operations need of the accounting. accounting::LedgerServices
-// implements it over the Compta database; tests use FixtureAccountingServices.
+// The accounts of the year in use that a settings drop-down offers.
+enum class AccountList {
+    Operating,  // numbers beginning with 6 or 7
+    Expense,    // numbers beginning with 6
+    Customer,   // the customer accounts
+    Supplier,   // the supplier accounts
+};
+
+// What the shared registration operations and the settings windows need of the accounting.
+// accounting::LedgerServices implements it over the Compta database.
 class AccountingServices {
 public:
     virtual ~AccountingServices() = default;
@@ -41,40 +49,23 @@ public:
     virtual AnalyticBudget PickAnalyticBudget(const QString& code) = 0;
     // The accounting year in use, for date checks; nullopt without accounting.
     virtual std::optional<AccountingYear> yearInUse() = 0;
+    // The accounts of the year in use in `list`, in number order, each "number -> label"; none
+    // without accounting.
+    virtual QStringList accountEntries(AccountList list) = 0;
+    // The codes of the analytic plan of the year in use, in the plan's order, each
+    // "code -> label". A missing plan is told to the user by the implementation and gives none.
+    virtual QStringList analyticEntries() = 0;
 };
 
-// In-memory accounting for tests and for an organisation without the Compta database: entries
-// are set by hand.
-class FixtureAccountingServices : public AccountingServices {
+// The accounting of a window lent none: no entry, no analytic plan, no year, no account.
+class NoAccountingServices : public AccountingServices {
 public:
-    struct Entry {
-        QString type = QStringLiteral("B");
-        QDate date;
-        bool remitted = false;
-        QString reconciliation;
-        QString lettering;
-    };
-
-    void setEntry(qint64 enr, const Entry& entry) { entries_.insert(enr, entry); }
-    void removeEntry(qint64 enr) { entries_.remove(enr); }
-    void setBudget(const QString& code, const AnalyticBudget& budget) {
-        budgets_.insert(code.toUpper(), budget);
-    }
-    void setYear(const std::optional<AccountingYear>& year) { year_ = year; }
-    // How many times the plan was asked for: a code or participation that needs no plan must not
-    // read it.
-    int budgetLookups() const { return budgetLookups_; }
-
-    QString GetEntryType(qint64 enr) override;
-    bool GetEntryState(qint64 enr) override;
-    AnalyticBudget PickAnalyticBudget(const QString& code) override;
-    std::optional<AccountingYear> yearInUse() override { return year_; }
-
-private:
-    QHash<qint64, Entry> entries_;
-    QHash<QString, AnalyticBudget> budgets_;
-    std::optional<AccountingYear> year_;
-    int budgetLookups_ = 0;
+    QString GetEntryType(qint64) override { return {}; }
+    bool GetEntryState(qint64) override { return true; }
+    AnalyticBudget PickAnalyticBudget(const QString&) override { return {}; }
+    std::optional<AccountingYear> yearInUse() override { return std::nullopt; }
+    QStringList accountEntries(AccountList) override { return {}; }
+    QStringList analyticEntries() override { return {}; }
 };
 
 }  // namespace qm::activity

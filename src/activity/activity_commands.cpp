@@ -46,6 +46,8 @@ void closeWindow(ActivityListForm& form, ui::ActivityListState& state) {
 }
 
 void lineHeight(ActivityListForm& form, const QString& key) {
+    if (form.readRowHeights)
+        form.readRowHeights();
     ListRowHeights* rows = form.rowHeights;
     // Only a list of two rows or more under its header changes.
     if (!rows || rows->heights.size() < 2)
@@ -58,6 +60,8 @@ void lineHeight(ActivityListForm& form, const QString& key) {
         else
             h = std::max(h - kLineStep, rows->minimum);
     }
+    if (form.rowHeightsChanged)
+        form.rowHeightsChanged();
 }
 
 void showPanel(ActivityListForm& form, int index, bool shown) {
@@ -161,10 +165,15 @@ void mainBar(ActivityListForm& form, ui::PanelItem& item, ui::ActivityListState&
     } else if (key == QLatin1String("Participants")) {
         if (firstSelectedKey(form) != 0)
             command(form, "ID_Participants");
-    } else if (key == QLatin1String("Spectacles")) {
+    } else if (key ==
+               (form.detailToggle.isEmpty() ? QStringLiteral("Spectacles") : form.detailToggle)) {
+        const QStringList columns =
+            form.detailColumns.isEmpty()
+                ? QStringList{QStringLiteral("Spectacle"), QStringLiteral("Prix")}
+                : form.detailColumns;
         if (ui::Panel* main = bar(form, 0))
-            for (const char* column : {"Spectacle", "Prix"})
-                if (ui::PanelItem* c = main->item(QString::fromUtf8(column)))
+            for (const QString& column : columns)
+                if (ui::PanelItem* c = main->item(column))
                     c->setChecked(item.isChecked());
         refresh(form);
     } else if (key == QLatin1String("Traitement")) {

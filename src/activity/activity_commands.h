@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <vector>
@@ -44,7 +45,13 @@ struct ActivityListForm {
     ui::PaymentBatches* batches = nullptr;
     core::Navigator* navigator = nullptr;
     // Window-side operations.
+    // The list's tick that lists detail rows ("Spectacles") and the column entries that follow
+    // it; empty: "Spectacles" with "Spectacle" and "Prix".
+    QString detailToggle;
+    QStringList detailColumns;
     std::function<void()> layout;                  // lays the side bar and the list out again
+    std::function<void()> readRowHeights;          // fills rowHeights from the grid
+    std::function<void()> rowHeightsChanged;       // gives the grid the rowHeights written
     std::function<void(bool filtered)> printList;  // the instant report
     std::function<void()> exportExcel;             // the list to an Excel workbook
     std::function<void()> unload;         // one open module window less, the window unloaded

@@ -148,7 +148,8 @@ void LoadPaymentLines(ActivityContext& ctx, const SheetPanels& sheet, qint64 enr
                 kind.kind == LineKind::Deposit
                     ? QStringLiteral("Acompte")
                     : paymentCaption(refund,
-                                     refund && kind.suffix.isEmpty() ? QString() : kind.suffix);
+                                     refund && kind.suffix.isEmpty() ? QString() : kind.suffix,
+                                     isCouncilRefunds(payments));
             if (payments && payments->exists(amountKey) && !filled.contains(amountKey.toLower())) {
                 filled.insert(amountKey.toLower());
                 setItem(*payments, prefix + QStringLiteral("date") + kind.suffix,

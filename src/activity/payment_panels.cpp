@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "rules/text_helpers.h"
+#include "ui/model/panel/item_types.h"
 #include "ui/model/panel/panel.h"
 
 namespace qm::activity {
@@ -13,6 +14,7 @@ namespace {
 // own for them.
 const char* const kMarks = "qmPostingMarks";
 const char* const kBalances = "qmBalanceStates";
+const char* const kCouncilRefunds = "qmCouncilRefunds";
 
 ui::PanelItem* child(ui::Panel& panel, ui::PanelItem* parent, int type, const QString& key,
                      const QString& caption, const QString& value) {
@@ -27,7 +29,105 @@ bool isKeyedInPanel(const ui::PanelItem& item) {
     return panel && !item.key().isEmpty() && panel->item(item.key()) == &item;
 }
 
+// "Règlement", "2ème Règlement"…
+QString ordinalCaption(int n, const QString& what) {
+    return n == 1 ? what : QString::number(n) + QString::fromUtf8("ème ") + what;
+}
+
 }  // namespace
+
+void buildPaymentsPanel(ui::Panel& p, bool councilRefunds) {
+    namespace T = ui::ItemType;
+    p.clear();
+    p.setProperty(kCouncilRefunds, councilRefunds);
+    // One row: its group, then the reference, amount, date, mode and piece one level below.
+    auto row = [&](ui::PanelItem* group, const QString& prefix, const QString& suffix,
+                   bool pieceButton) {
+        p.addChild(group, PaymentItem::ReadOnly, prefix + QStringLiteral("compta") + suffix)
+            ->setVisible(false);
+        p.addChild(group, PaymentItem::Amount, prefix + QStringLiteral("montant") + suffix,
+                   QStringLiteral("Montant :\t"));
+        ui::PanelItem* date =
+            p.addChild(group, PaymentItem::Date, prefix + QStringLiteral("date") + suffix,
+                       QStringLiteral("Date :\t"));
+        date->setDropDown(ui::DropDown::Date);
+        date->setFormat(ui::ItemFormat::ShortDate);
+        p.addChild(group, PaymentItem::ModeList, prefix + QStringLiteral("mode") + suffix,
+                   QStringLiteral("Mode :\t"))
+            ->setDropDown(ui::DropDown::List);
+        ui::PanelItem* piece = p.addChild(
+            group, pieceButton ? PaymentItem::Amount : PaymentItem::Text,
+            prefix + QStringLiteral("piece") + suffix, QString::fromUtf8("N° Pièce :\t"));
+        piece->setTooltip(
+            pieceButton
+                ? QString::fromUtf8("Cliquer pour proposer le N° de pièce suivant")
+                : QString::fromUtf8("Saisir les initiales de la banque et le N° de chèque"));
+    };
+    // Nine rows: the first three at the top, the others folded under "...".
+    auto nine = [&](const QString& what, const QString& prefix, bool firstPlain, bool pieceButton,
+                    const QString& firstHint, const QString& nextHint, const QString& moreHint) {
+        ui::PanelItem* more = nullptr;
+        for (int n = 1; n <= 9; ++n) {
+            const QString suffix = n == 1 && firstPlain ? QString() : QString::number(n);
+            ui::PanelItem* group;
+            if (n == 4) {
+                more = p.add(T::Group, QString(), QStringLiteral("..."), 0);
+                more->setTooltip(moreHint);
+                more->setExpanded(false);
+            }
+            group = more ? p.addChild(more, T::Group, QString(), ordinalCaption(n, what))
+                         : p.add(T::Group, QString(), ordinalCaption(n, what), 0);
+            group->setTooltip(n == 1 ? firstHint : nextHint);
+            group->setExpanded(n <= 6);
+            row(group, prefix, suffix, pieceButton);
+        }
+    };
+    ui::PanelItem* deposit = p.add(T::Group, QStringLiteral("ACOMPTE"), QStringLiteral("Acompte"));
+    deposit->setTooltip(QStringLiteral("Cliquer pour saisir un acompte"));
+    deposit->setExpanded(false);
+    row(deposit, QStringLiteral("ACOMPTE_"), QString(), false);
+    // The family's deposit is kept on the rows it came with, out of sight.
+    deposit->setVisible(councilRefunds);
+    const QString refund = QStringLiteral("Remboursement");
+    const QString refundHint = QStringLiteral("Cliquer pour effectuer un remboursement");
+    if (councilRefunds) {
+        nine(refund, QStringLiteral("REMBOURSEMENT_"), true, true, refundHint, refundHint,
+             QString::fromUtf8("Cliquer pour accéder à de nouveaux remboursements"));
+        nine(QString::fromUtf8("Annulation d'un Remboursement"), QStringLiteral("REGLEMENT_"),
+             false, false, QStringLiteral("Cliquer pour annuler un remboursement"),
+             QStringLiteral("Cliquer pour annuler un remboursement"),
+             QString::fromUtf8("Cliquer pour accéder à de nouvelles annulations"));
+    } else {
+        nine(QString::fromUtf8("Règlement"), QStringLiteral("REGLEMENT_"), false, false,
+             QString::fromUtf8("Cliquer pour insérer un nouveau règlement"),
+             QString::fromUtf8("Cliquer pour insérer un nouveau règlement"),
+             QString::fromUtf8("Cliquer pour accéder à de nouveaux règlements"));
+    }
+    ui::PanelItem* schedule =
+        p.add(T::Group, QStringLiteral("ECHEANCIER"), QString::fromUtf8("Echéancier"));
+    schedule->setTooltip(
+        QString::fromUtf8("Cliquer pour effectuer un règlement avec plusieurs échéances"));
+    p.addChild(schedule, T::DropDownList, QStringLiteral("ECHEANCE_nombre"),
+               QStringLiteral("Nombre :\t"))
+        ->setDropDown(ui::DropDown::List);
+    ui::PanelItem* period =
+        p.addChild(schedule, T::DropDownList, QStringLiteral("ECHEANCE_periodicite"),
+                   QString::fromUtf8("Périodicité :\t"));
+    period->setDropDown(ui::DropDown::List);
+    period->setTooltip(QStringLiteral("Mensuelle, tous les 2 mois ..."));
+    ui::PanelItem* from =
+        p.addChild(schedule, PaymentItem::Date, QStringLiteral("ECHEANCE_a_partir"),
+                   QString::fromUtf8("à partir du :\t"));
+    from->setDropDown(ui::DropDown::Date);
+    from->setFormat(ui::ItemFormat::ShortDate);
+    p.addChild(schedule, PaymentItem::ModeList, QStringLiteral("ECHEANCE_mode"),
+               QStringLiteral("Mode :\t"))
+        ->setDropDown(ui::DropDown::List);
+    if (!councilRefunds)
+        nine(refund, QStringLiteral("REMBOURSEMENT_"), true, false, refundHint,
+             QString::fromUtf8("Cliquer pour insérer un nouveau remboursement"),
+             QString::fromUtf8("Cliquer pour accéder à de nouveaux remboursements"));
+}
 
 void setPostingMark(ui::PanelItem& item, bool marked) {
     ui::Panel* panel = item.panel();
@@ -69,8 +169,14 @@ BalanceState balanceStateOf(core::Money amount) {
                                     : BalanceState::Settled;
 }
 
-QString paymentCaption(bool refund, const QString& number) {
-    const QString base = refund ? QStringLiteral("Remboursement") : QStringLiteral("Règlement");
+bool isCouncilRefunds(const ui::Panel* payments) {
+    return payments && payments->property(kCouncilRefunds).toBool();
+}
+
+QString paymentCaption(bool refund, const QString& number, bool councilRefunds) {
+    const QString base = refund           ? QStringLiteral("Remboursement")
+                         : councilRefunds ? QString::fromUtf8("Annulation d'un Remboursement")
+                                          : QStringLiteral("Règlement");
     if (number.isEmpty() || number == QStringLiteral("1"))
         return base;
     return base + QStringLiteral(" N°") + number;

@@ -27,12 +27,24 @@ inline const QString kResultKey = QStringLiteral("ECHEANCIER_résultat");
 // their total. The save writes them back unchanged.
 inline const QString kCarriedKey = QStringLiteral("REGLEMENT_conserve");
 
+// The payments page of an activity sheet: the family's payments (deposit, hidden; payments 1 to 9;
+// the schedule settings; refunds 1 to 9), or on a sheet where the council refunds the member its
+// refunds 1 to 9 and their cancellations 1 to 9 (on the payment keys) before the schedule
+// settings. Rows past the third fold under "...". Each row holds its hidden entry reference, the
+// amount (with the button that fills the row), the date, the mode and the piece number (with a
+// button on a refund of the council).
+void buildPaymentsPanel(ui::Panel& payments, bool councilRefunds);
+// Whether the payments page was built for the council's refunds.
+bool isCouncilRefunds(const ui::Panel* payments);
+
 // The posting mark of a schedule item: its line is posted at the next save.
 void setPostingMark(ui::PanelItem& item, bool marked);
 bool hasPostingMark(const ui::PanelItem& item);
 
-// Caption of a payment or refund row: "Règlement", "Règlement N°2", "Remboursement N°3"…
-QString paymentCaption(bool refund, const QString& number);
+// Caption of a payment or refund row: "Règlement", "Règlement N°2", "Remboursement N°3"…; on a
+// page of the council's refunds the payment rows cancel refunds: "Annulation d'un
+// Remboursement", "Annulation d'un Remboursement N°2"…
+QString paymentCaption(bool refund, const QString& number, bool councilRefunds = false);
 
 // A recap block of the schedule panel: a group with the amount, then its date, mode and piece,
 // all read-only.

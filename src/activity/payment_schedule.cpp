@@ -65,8 +65,8 @@ void addRecaps(ui::Panel& schedule, const ui::Panel* p) {
     if (p->exists(QStringLiteral("ACOMPTE_montant")))
         recap(QStringLiteral("Acompte"), QStringLiteral("ACOMPTE_"), QString());
     for (int n = 1; p->exists(kPaid + QString::number(n)); ++n)
-        recap(paymentCaption(false, QString::number(n)), QStringLiteral("REGLEMENT_"),
-              QString::number(n));
+        recap(paymentCaption(false, QString::number(n), isCouncilRefunds(p)),
+              QStringLiteral("REGLEMENT_"), QString::number(n));
     for (int s = 1; p->exists(QStringLiteral("REMBOURSEMENT_montant") + refundSuffix(s)); ++s)
         recap(paymentCaption(true, refundSuffix(s)), QStringLiteral("REMBOURSEMENT_"),
               refundSuffix(s));

@@ -184,6 +184,11 @@ void ProductSettingsForm::changed() {
     onMenuRefresh();
 }
 
+void ProductSettingsForm::markModified() {
+    state_.modified = true;
+    onMenuRefresh();
+}
+
 void ProductSettingsForm::setCurrentOnly(bool on) {
     if (currentOnly_ == on)
         return;
@@ -241,6 +246,8 @@ void ProductSettingsForm::onMenuAction(const QString& command) {
         return;
     if (!services_.message || !services_.clock)
         throw std::logic_error("a product settings form without its message service or clock");
+    if (ownCommand(command))
+        return;
     if (command == QLatin1String("ID_Dupliquer") && selected_ == 0)
         return;
     if (command == QLatin1String("ID_Supprimer"))
@@ -250,6 +257,8 @@ void ProductSettingsForm::onMenuAction(const QString& command) {
     ui::ListFormContext context{conn_,           *services_.message,   *services_.clock,
                                 quitInProgress_, saveQuestionSeconds_, rows_.rowCount()};
     commands_.handle(command, {selected_, rowText(selected_, 0)}, *this, state_, context);
+    if (command == QLatin1String("ID_Dupliquer") && editable())
+        duplicated();
     panel_.setTag(editable() ? QStringLiteral("X") : QString());
     onMenuRefresh();
 }
@@ -276,8 +285,9 @@ void ProductSettingsForm::remove() {
     const qint64 key = selected_;
     state_.enr = key;
     const QString title = caption();
-    auto refuse = [&](const QString& text) {
-        services_.message->timedMsgBox(text, core::MsgKind::Ok, core::MsgAnswer::Ok, title, 30);
+    auto refuse = [&](const QString& text,
+                      const QString& heading = QStringLiteral("Suppression d'un enregistrement")) {
+        services_.message->timedMsgBox(text, core::MsgKind::Ok, core::MsgAnswer::Ok, heading, 30);
     };
     if (const int count = registrations(key); count > 0)
         return refuse(rules::productInUseMessage(count));
@@ -299,7 +309,7 @@ void ProductSettingsForm::remove() {
                    {key});
         tx.commit();
     } catch (const data::DbError& e) {
-        refuse(e.message());
+        refuse(e.message(), title);
     }
     onQuery();
     onMenuRefresh();
@@ -324,6 +334,8 @@ void ProductSettingsForm::onDisplayRecord(const QString& recordKey) {
 
 void ProductSettingsForm::load(qint64 enr) {
     ++loading_;
+    if (services_.status)
+        services_.status->showProgress(10, QStringLiteral("Requête en cours"));
     ui::clearSheetItems(panel_, {}, true);
     // The body account has no use with detailed customer accounts or with cash-basis accounting.
     bodyShown_ = !settingSet(conn_, "COMPTA_detail") &&
@@ -343,6 +355,8 @@ void ProductSettingsForm::load(qint64 enr) {
         if (!item->key().isEmpty())
             itemChanged(*item);
     panel_.setRedraw(true);
+    if (services_.status)
+        services_.status->showStatusMessage();
     --loading_;
 }
 

@@ -107,6 +107,9 @@ public:
     void setQuitFlag(bool* quitInProgress) { quitInProgress_ = quitInProgress; }
     void setSaveQuestionSeconds(int seconds) { saveQuestionSeconds_ = seconds; }
 
+    // The title printed above the previewed list.
+    virtual QString previewTitle() const { return caption() + QStringLiteral("\n\n"); }
+
     // Every command of the bands, the double click and the Delete key.
     void onMenuAction(const QString& command);
     // Whether the window may close now: an edit with changes asks whether to save them first
@@ -115,6 +118,7 @@ public:
 
     // ui::ListForm
     QString caption() const override { return setup_.caption; }
+    QString checkTitle() const override { return QString::fromUtf8("Contrôle de la saisie"); }
     std::optional<core::CheckFailure> onControle() override;
     void onQuery() override;
     void onMenuRefresh() override;
@@ -131,8 +135,16 @@ public:
     void writeAlongside(qint64 enr) override;
 
 protected:
-    // The sheet's items.
+    // The sheet's items (and any panel of the kind's own, built and wired with them).
     virtual void buildPanel(ui::Panel& panel) = 0;
+    // A command of the kind's own, or one it takes over, run before the shared ones: true when
+    // it was handled (a read-only user's changes are refused before).
+    virtual bool ownCommand(const QString& command) {
+        Q_UNUSED(command);
+        return false;
+    }
+    // A product was just duplicated into a new one in edit.
+    virtual void duplicated() {}
     // The checks of the sheet, its items' texts by key.
     virtual std::optional<core::CheckFailure> check(const QHash<QString, QString>& panel) = 0;
     // The list an item's drop-down offers: the names of the products, the account and code lists
@@ -167,6 +179,10 @@ protected:
     virtual void deleteAlongside(qint64 enr) { Q_UNUSED(enr); }
     // The sheet's items changed by the user: the save becomes possible.
     void changed();
+    // A change outside the sheet's items (lines, other panels), whatever the tab shown.
+    void markModified();
+    // While a kind fills its own panels, their changes mark nothing.
+    void setLoading(bool on) { loading_ += on ? 1 : -1; }
     const core::Services& services() const { return services_; }
 
 private:

@@ -42,17 +42,17 @@
 #include "accounting/windows/accounting_windows.h"
 #endif
 #if __has_include("activities/ticketing/windows/ticketing_windows.h") && \
-    defined(QM_WITH_ACTIVITY_WINDOWS)
+                  defined(QM_WITH_ACTIVITY_WINDOWS)
 #define QM_WITH_TICKETING_WINDOWS 1
 #include "activities/ticketing/windows/ticketing_windows.h"
 #endif
 #if __has_include("activities/subscriptions/windows/subscription_windows.h") && \
-    defined(QM_WITH_TICKETING_WINDOWS)
+                  defined(QM_WITH_TICKETING_WINDOWS)
 #define QM_WITH_SUBSCRIPTION_WINDOWS 1
 #include "activities/subscriptions/windows/subscription_windows.h"
 #endif
 #if __has_include("activities/sports_licences/windows/licence_windows.h") && \
-    defined(QM_WITH_TICKETING_WINDOWS)
+                  defined(QM_WITH_TICKETING_WINDOWS)
 #define QM_WITH_LICENCE_WINDOWS 1
 #include "activities/sports_licences/windows/licence_windows.h"
 #endif
@@ -122,25 +122,25 @@ using DomainWindows =
 void registerDomainWindows(app::windows::FormRegistry& registry, DomainWindows domain,
                            std::function<void(const QString&)> askMember = {}) {
     domain([&registry, askMember](int id, activity::ActivityWindowFactory make) {
-        registry.add({id, {}}, [make, askMember](app::windows::ShellContext& shell,
-                                                 QWidget* parent) {
-            activity::ActivityWindowEnvironment env;
-            env.conn = &shell.conn();
-            env.services = shell.services();
-            env.session.band = shell.commands;
-            if (auto* bar = dynamic_cast<ui::StatusBar*>(shell.status))
-                env.session.statusBar = &bar->model();
-            env.session.readOnlyUser = shell.user.consultation;
-            env.session.quitInProgress = &shell.quit.inProgress;
-            env.quitContinues = [&shell] {
-                if (shell.dispatch)
-                    shell.dispatch(QStringLiteral("ID_Quitter"), false);
-            };
-            env.askMember = askMember;
-            env.accounting = ledgerServices(shell);
-            const activity::ActivityHostedWindow w = make(env, parent);
-            return app::windows::HostedForm{w.widget, w.sheet, w.recordPanel, w.inEdit};
-        });
+        registry.add(
+            {id, {}}, [make, askMember](app::windows::ShellContext& shell, QWidget* parent) {
+                activity::ActivityWindowEnvironment env;
+                env.conn = &shell.conn();
+                env.services = shell.services();
+                env.session.band = shell.commands;
+                if (auto* bar = dynamic_cast<ui::StatusBar*>(shell.status))
+                    env.session.statusBar = &bar->model();
+                env.session.readOnlyUser = shell.user.consultation;
+                env.session.quitInProgress = &shell.quit.inProgress;
+                env.quitContinues = [&shell] {
+                    if (shell.dispatch)
+                        shell.dispatch(QStringLiteral("ID_Quitter"), false);
+                };
+                env.askMember = askMember;
+                env.accounting = ledgerServices(shell);
+                const activity::ActivityHostedWindow w = make(env, parent);
+                return app::windows::HostedForm{w.widget, w.sheet, w.recordPanel, w.inEdit};
+            });
     });
 }
 #endif
@@ -217,6 +217,9 @@ members::MemberWindowEnvironment memberEnvironment(app::windows::ShellContext& c
     };
     env.openFile = [](const QString& path) {
         QProcess::startDetached(QStringLiteral("xdg-open"), {path});
+    };
+    env.accounting = [accounting = ledgerServices(ctx)](data::Connection& conn) {
+        return accounting(conn).services;
     };
     return env;
 }

@@ -17,6 +17,7 @@
 #include "data/record.h"
 #include "data/schema_tests.h"
 #include "data/service_password.h"
+#include "rules/activity_registry/activity_registry.h"
 #include "ui/model/dates/sheet_date_items.h"
 
 namespace qm::app {
@@ -243,7 +244,8 @@ void OptionsSheet::loadUserStores() {
         if (section.isEmpty())
             continue;
         if (d->store == OptionStore::Modules) {
-            if (d->key == QLatin1String("Billetteries") && !billetteries) {
+            const rules::ModuleListing* module = rules::findModuleListing(d->key);
+            if (module && module->module.needsTicketingGroups && !billetteries) {
                 item->setVisible(false);
                 continue;
             }

@@ -123,9 +123,12 @@ void BatchInsert::add(const QVariantList& values) {
     rows_.append(row);
 }
 
-void BatchInsert::write() {
-    if (rows_.isEmpty())
+void BatchInsert::write(const QString& with, const QVariantList& withBinds) {
+    if (rows_.isEmpty()) {
+        if (!with.isEmpty())
+            throw std::logic_error("BatchInsert: WITH queries without rows");
         return;
+    }
     const Dialect& d = statements_.connection().dialect();
     QStringList names;
     for (const ColumnDef* c : defs_) names << d.ident(c->name);
@@ -135,13 +138,15 @@ void BatchInsert::write() {
     const int perStatement = std::max(1, kMaxBinds / int(columns_.size()));
     for (int from = 0; from < rows_.size(); from += perStatement) {
         const int n = std::min(perStatement, int(rows_.size()) - from);
-        QVariantList binds;
-        binds.reserve(n * columns_.size());
+        const bool first = from == 0 && !with.isEmpty();
+        QVariantList binds = first ? withBinds : QVariantList();
+        binds.reserve(binds.size() + n * columns_.size());
         for (int i = from; i < from + n; ++i) binds += rows_[i];
         // One statement per row count: a writer that writes rows of a few sizes prepares few.
-        statements_.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                             .arg(d.tableRef(table_.name, table_.db), names.join(u','),
-                                  QStringList(n, rowMarks).join(u',')),
+        statements_.exec((first ? with + QLatin1Char(' ') : QString()) +
+                             QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                                 .arg(d.tableRef(table_.name, table_.db), names.join(u','),
+                                      QStringList(n, rowMarks).join(u',')),
                          binds);
     }
     rows_.clear();

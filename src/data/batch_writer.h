@@ -67,8 +67,10 @@ public:
     void add(const QVariantList& values);
     int size() const { return int(rows_.size()); }
     bool isEmpty() const { return rows_.isEmpty(); }
-    // Writes the rows added so far and forgets them.
-    void write();
+    // Writes the rows added so far and forgets them. `with` (the server's data-modifying WITH
+    // queries, "WITH a AS (UPDATE …)") goes before the first INSERT, its values first: other
+    // statements of the same work travel with the rows.
+    void write(const QString& with = {}, const QVariantList& withBinds = {});
 
 private:
     PreparedStatements& statements_;

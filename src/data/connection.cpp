@@ -439,6 +439,7 @@ DbError anotherSaveRunning(const QString& detail) {
 
 void Connection::begin(bool newRowSave) {
     if (depth_ == 0) {
+        ++transactionSerial_;
         if (isPostgres()) {
             exec(QStringLiteral("BEGIN"));
             ++depth_;

@@ -78,6 +78,8 @@ public:
     // transaction advisory lock under lock_timeout, so that saves of new rows wait for each other.
     Transaction writeTransaction();
     int transactionDepth() const { return depth_; }
+    // Which outermost transaction this is (or was last): it rises when one begins.
+    quint64 transactionSerial() const { return transactionSerial_; }
 
     // Schema of the live database. Names compare without case, as the engines do; on the server
     // (which folds unquoted names) they come back in the catalogue's spelling.
@@ -121,6 +123,7 @@ private:
     bool aborted_ = false;
     int busyTimeoutMs_ = 10000;
     int depth_ = 0;
+    quint64 transactionSerial_ = 0;
 };
 
 // RAII transaction or savepoint: rolled back on destruction unless committed.

@@ -57,6 +57,44 @@ void addRow(Table& t, const QStringList& cells) {
     t.rows.push_back(std::move(row));
 }
 
+// The detail lines numbered under their own heading, then the costs that are not 0, the
+// member's in bold.
+void addNumberedDetails(Document& doc, const RegistrationStatement& s, double width) {
+    doc.add(heading(s.detailsHeading));
+    Table lines = grid({QString(), QString::fromUtf8("Libellé"), QStringLiteral("Prix Unitaire")},
+                       {Qt::AlignRight, Qt::AlignLeft, Qt::AlignRight});
+    for (const QStringList& l : s.details) addRow(lines, {l.value(1), l.value(0), l.value(2)});
+    fitColumnsToContents(lines, 100);
+    lines.indentLeft = centredIndent(width, lines.width());
+    doc.add(std::move(lines));
+
+    doc.add(heading(QString::fromUtf8("Coût activité")));
+    Table costs = grid({QString(), QStringLiteral("Montant")}, {Qt::AlignRight, Qt::AlignRight});
+    const struct {
+        const char* caption;
+        core::Money amount;
+        bool bold;
+    } rows[] = {{"Coût Total", s.total, false},
+                {"Participation", s.council, false},
+                {"Coût adhérent", s.family, true}};
+    for (const auto& r : rows) {
+        if (r.amount.isZero())
+            continue;
+        TableRow row;
+        TableCell caption = textCell(QString::fromUtf8(r.caption));
+        caption.background = kLightGrey;
+        row.cells.push_back(caption);
+        TableCell amount = textCell(r.amount.toString(core::Money::Format::Currency));
+        amount.bold = r.bold;
+        row.cells.push_back(amount);
+        costs.rows.push_back(std::move(row));
+    }
+    fitColumnsToContents(costs, 100);
+    costs.indentLeft = centredIndent(width, costs.width());
+    costs.spaceAfter = kTitleLine;
+    doc.add(std::move(costs));
+}
+
 void addStatement(Document& doc, const RegistrationStatement& s) {
     const double width = doc.printableWidth();
     Paragraph headline;
@@ -143,6 +181,8 @@ void addStatement(Document& doc, const RegistrationStatement& s) {
         box.alignment = Qt::AlignCenter;
         box.spaceAfter = kTitleLine;
         doc.add(std::move(box));
+    } else if (!s.detailsHeading.isEmpty()) {
+        addNumberedDetails(doc, s, width);
     } else {
         doc.add(heading(QString::fromUtf8("Coût activité")));
         Table details = grid({QString::fromUtf8("Libellé"), QStringLiteral("Nombre"),

@@ -228,6 +228,38 @@ TEST_P(ServicesTest, AccountsAreMadeOnceWithTheirThirdParties) {
     EXPECT_EQ(PickJournal(*ledger, QStringLiteral("Achats"), true), QString());
 }
 
+// The connection remembers the journals and accounts it found, but not those a transaction made
+// and then rolled back, even when another piece of the same work read them meanwhile.
+TEST_P(ServicesTest, RolledBackJournalsAndAccountsAreNotRemembered) {
+    auto count = [&](const char* table, const char* where) {
+        return db.conn()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM compta.%1 WHERE %2")
+                        .arg(QLatin1String(table), QLatin1String(where)))
+            .toInt();
+    };
+    {
+        data::Transaction t = db.conn().transaction();
+        QString label = QStringLiteral("Caisse");
+        LedgerAccounts(*ledger).ensureJournal("2024", "CA", &label, "Caisse");
+        LedgerAccounts(*ledger).ensureAccount("2024", "530000", &label);
+        LedgerAccounts reader(*ledger);  // another piece of the same save
+        EXPECT_EQ(reader.ensureJournal("2024", "CA", &label, "Caisse"), QStringLiteral("CA"));
+        EXPECT_EQ(reader.ensureAccount("2024", "530000", &label), QStringLiteral("530000"));
+    }  // rolled back
+    ASSERT_EQ(count("JOURNAUX", "JOURNAUX_id = 'CA'") + count("COMPTES", "COMPTE_id = '530000'"),
+              0);
+    for (int save = 0; save < 2; ++save) {
+        data::Transaction t = db.conn().transaction();
+        QString label = QStringLiteral("Caisse");
+        LedgerAccounts a(*ledger);
+        a.ensureJournal("2024", "CA", &label, "Caisse");
+        a.ensureAccount("2024", "530000", &label);
+        t.commit();
+    }
+    EXPECT_EQ(count("JOURNAUX", "JOURNAUX_id = 'CA'"), 1);
+    EXPECT_EQ(count("COMPTES", "COMPTE_id = '530000'"), 1);
+}
+
 TEST_P(ServicesTest, LineNumbersRestartEachMonthAndYear) {
     LedgerAccounts a(*ledger);
     EntryWriter w(*ledger);
@@ -255,6 +287,48 @@ TEST_P(ServicesTest, LineNumbersRestartEachMonthAndYear) {
     EXPECT_EQ(LastJournalLine(*ledger, "OD", QDate(2024, 2, 1), "2024"), 4);
     EXPECT_EQ(LastJournalLine(*ledger, "OD", QDate(2024, 4, 1), "2024"), 0);
     expectInvariants();
+}
+
+// The month's counter: an existing ledger continues after the numbers its lines hold, numbers
+// given once are not given again (not even after their lines are deleted), and lines written in
+// bulk (the closing) bring the counters up without ever lowering them.
+TEST_P(ServicesTest, LineCountersContinueTheLedgerAndNeverGiveANumberTwice) {
+    auto raw = [&](const QDate& date, qint64 number) {
+        insert(QStringLiteral("ECRITURES"),
+               {{"ECRITURE_exercice", "2024"},
+                {"ECRITURE_journal", "OD"},
+                {"ECRITURE_date", date},
+                {"ECRITURE_ligne", number},
+                {"ECRITURE_compte", "6061"},
+                {"ECRITURE_montant", QVariant::fromValue(eur(0))}},
+               data::Db::Compta);
+    };
+    auto take = [&](const QDate& month, int count) {
+        data::Transaction t = db.conn().transaction();
+        const qint64 before = takeLineNumbers(*statements, {{"2024", "OD", month, count}}).first();
+        t.commit();
+        return before;
+    };
+    const QDate feb(2024, 2, 10), mar(2024, 3, 5), apr(2024, 4, 1);
+    raw(feb, 7);  // an existing ledger: no counter yet
+    EXPECT_EQ(take(feb, 2), 7);
+    EXPECT_EQ(take(QDate(2024, 2, 29), 1), 9);  // any day of the month
+    EXPECT_EQ(take(mar, 0), 0);                 // held only: an empty month
+    EXPECT_EQ(take(mar, 3), 0);
+    db.conn().exec("DELETE FROM compta.ECRITURES");
+    EXPECT_EQ(take(feb, 1), 10);
+    // Bulk writes: March's counter (3) rises to 12, April's is made, February's (11) stays.
+    raw(mar, 12);
+    raw(apr, 4);
+    raw(feb, 5);
+    {
+        data::Transaction t = db.conn().transaction();
+        raiseLineCounters(*statements, "2024");
+        t.commit();
+    }
+    EXPECT_EQ(take(mar, 1), 12);
+    EXPECT_EQ(take(apr, 1), 4);
+    EXPECT_EQ(take(feb, 1), 11);
 }
 
 TEST_P(ServicesTest, ActivityAccountExpressionsRunOnBothEngines) {

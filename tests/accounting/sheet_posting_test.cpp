@@ -126,7 +126,9 @@ TEST_P(SheetPostingTest, SavingAgainUnchangedWritesNothing) {
 TEST_P(SheetPostingTest, ChangedLineReplacesDraftAndReversesValidatedEntry) {
     for (const bool draft : {true, false}) {
         SCOPED_TRACE(draft ? "draft" : "validated");
+        // An empty ledger: its lines and their numbering.
         db.conn().exec("DELETE FROM compta.ECRITURES");
+        db.conn().exec("DELETE FROM compta.ECRITURES_lignes");
         setOptions(false, true, draft);
         const qint64 reg = registration(1, QDate(2024, 3, 10), eur(120));
         const qint64 r1 = paymentRow(reg, "R1", QDate(2024, 3, 10), eur(50));

@@ -10,6 +10,7 @@
 #include "activity/activity_context.h"
 #include "activity/framework/sheet_controller.h"
 #include "core/services/fake_services.h"
+#include "support/fixture_accounting_services.h"
 #include "support/test_database.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {

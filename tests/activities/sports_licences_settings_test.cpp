@@ -93,6 +93,7 @@ TEST_P(LicenceSettingsTest, EndDateThatDoesNotReadIsRefusedNotDropped) {
     form->onMenuAction("ID_Enregistrer");
     EXPECT_TRUE(form->inEdit()) << "the edit goes on";
     EXPECT_EQ(services.message.lastText(), QString::fromUtf8("La date est erronée !"));
+    EXPECT_EQ(services.message.requests().back().title, QString::fromUtf8("Contrôle de la saisie"));
     EXPECT_EQ(column(club, "LS_date_fin").toDate(), QDate(2024, 8, 31));
 }
 

@@ -1,6 +1,8 @@
 // Subscriptions on the shared sheet: an offer and its formula, the shows of the centre's
 // programme ticked at the formula's price, one subscriber, the caps, the checks and the save.
 #include "activities/subscriptions/subscription_rules.h"
+#include "activity/framework/merge_records.h"
+#include "activity/framework/statement_data.h"
 #include "activity_fixture.h"
 
 namespace qm::activities::test {
@@ -46,10 +48,13 @@ protected:
         ASSERT_TRUE(subscriptionRules);
     }
 
-    // A new subscription of M001's spouse to the offer's formula with the first two shows ticked.
-    SheetController& subscription() {
+    // A new subscription of M001's spouse to the offer's formula with the first two shows ticked,
+    // registered on `date` (today when none).
+    SheetController& subscription(const QDate& date = {}) {
         sub = std::make_unique<SheetController>(*ctx, *subscriptionRules, &posting);
         sub->newRegistration();
+        if (date.isValid())
+            sub->setRegistrationDate(date);
         sub->setMember("M001");
         sub->setTicked(1, true);
         sub->setProduct(offer);
@@ -96,6 +101,33 @@ TEST_P(SubscriptionsTest, ShowsOfTheProgrammeWithinTheOfferAreOffered) {
     s.setTicked(2, true);
     EXPECT_EQ(s.registration().ticked(), 1);
     EXPECT_TRUE(s.registration().participants[2].ticked);
+}
+
+// The offers listed are those valid at the registration date: a new date empties the offer, its
+// formula and its shows, to be chosen again; the same date keeps them.
+TEST_P(SubscriptionsTest, NewRegistrationDateAsksForTheOfferAgain) {
+    if (IsSkipped())
+        return;
+    const qint64 open =
+        insert("ABONNEMENTS", {{"ABONNEMENT_etablissement", QString::fromUtf8("Salle des fêtes")},
+                               {"ABONNEMENT_date_debut", QDate(2024, 1, 1)}});
+    SheetController& s = subscription(QDate(2024, 3, 10));
+    s.setRegistrationDate(QDate(2024, 3, 10));
+    EXPECT_EQ(s.registration().product.enr, offer);
+    EXPECT_EQ(s.registration().options.size(), 3);
+
+    s.setRegistrationDate(QDate(2025, 2, 1));
+    EXPECT_FALSE(s.registration().product.isValid());
+    EXPECT_FALSE(s.registration().formula.isValid());
+    EXPECT_TRUE(s.registration().options.isEmpty());
+    const auto failure = s.check(1);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->focusKey, QStringLiteral("ACTIVITE_id"));
+    // At the new date only the offer without an end is offered.
+    const auto offers =
+        subscriptionRules->dropDown(*ctx, QStringLiteral("ACTIVITE_id"), s.registration());
+    ASSERT_EQ(offers.size(), 1);
+    EXPECT_EQ(offers[0].first, open);
 }
 
 TEST_P(SubscriptionsTest, PricingAndCeilings) {
@@ -290,8 +322,7 @@ TEST_P(SubscriptionsTest, SaveReloadAndPosting) {
     if (IsSkipped())
         return;
     ctx->settings.withoutAccounting = false;
-    SheetController& s = subscription();
-    s.setRegistrationDate(QDate(2024, 3, 10));
+    SheetController& s = subscription(QDate(2024, 3, 10));
     posting.refuse = true;
     EXPECT_FALSE(s.save().saved);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ACTIVITES").toInt(), 0);
@@ -335,6 +366,56 @@ TEST_P(SubscriptionsTest, SaveReloadAndPosting) {
         scalar("SELECT COUNT(*) FROM ACTIVITES_details WHERE DETAIL_id = ?", {saved.enr}).toInt(),
         4);
     EXPECT_EQ(column("TOTAL_total").toLongLong(), Money::fromUnits(100).raw());
+}
+
+// The merge data's 41 fields and the statement of a saved subscription whose offer has no end,
+// then cancelled.
+TEST_P(SubscriptionsTest, MergeFieldsAndStatement) {
+    if (IsSkipped())
+        return;
+    SheetController& s = subscription(QDate(2024, 3, 10));
+    const auto saved = s.save();
+    ASSERT_TRUE(saved.saved) << qPrintable(saved.message);
+    db.conn().exec("UPDATE ABONNEMENTS SET ABONNEMENT_date_fin = NULL");
+    const activity::framework::SheetDescriptor& sheet = subscriptionRules->sheet();
+
+    const activity::framework::RegistrationMergeData merge =
+        activity::framework::buildMergeData(*ctx, sheet, {saved.enr});
+    const QStringList names = merge.fields.split(QLatin1Char(','));
+    ASSERT_EQ(names.size(), 41);
+    EXPECT_EQ(
+        names.mid(29, 12),
+        QStringList({"centre_culturel", "abonnement", "participant", "spectacle_validite_du",
+                     "spectacle_date_debut", "spectacle_validite_au", "spectacle_date_fin",
+                     "total_reglements", "solde", "TOTAL_famille", "TOTAL_ce", "total_activite"}));
+    ASSERT_EQ(merge.records.size(), 1u);
+    const QVariantList& row = merge.records.front();
+    ASSERT_EQ(row.size(), 41);
+    const QStringList offerFields = {QString::fromUtf8("Théâtre du Parc"),
+                                     "Formule 2",
+                                     "Marie DURAND",
+                                     QString::fromUtf8("Valable à partir du"),
+                                     "01 janvier 2024",
+                                     "",
+                                     ""};
+    for (int i = 0; i < offerFields.size(); ++i)
+        EXPECT_EQ(row[29 + i].toString(), offerFields[i]) << names[29 + i].toStdString();
+
+    db.conn().exec("UPDATE ABONNEMENTS SET ABONNEMENT_date_fin = ?", {QDate(2025, 6, 30)});
+    db.conn().exec("UPDATE ACTIVITES SET ANNULATION_motif = 'Maladie'");
+    const QList<activity::framework::RegistrationStatement> statements =
+        activity::framework::buildStatements(*ctx, sheet, {{saved.enr}, false});
+    ASSERT_EQ(statements.size(), 1);
+    const activity::framework::RegistrationStatement& st = statements.front();
+    EXPECT_EQ(st.state, QString::fromUtf8("Annulé"));
+    EXPECT_EQ(st.headline, QString::fromUtf8("Théâtre du Parc Saison 2024/2025\n Formule 2"));
+    const QList<QPair<QString, QString>> rows = {
+        {"Service", ""}, {"Date achat", "10/03/2024"}, {"Participant", "Marie DURAND"}};
+    EXPECT_EQ(st.rows, rows);
+    // The card line has no number, the shows are numbered in order.
+    QStringList numbers;
+    for (const QStringList& line : st.details) numbers << line.value(1);
+    EXPECT_EQ(numbers, QStringList({"", "1", "2"}));
 }
 
 QM_ON_EVERY_ENGINE(SubscriptionsTest);

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "activities/activity_fixture.h"
-#include "activities/ticketing/ticketing_settings.h"
+#include "activities/ticketing/ticketing_settings_form.h"
 
 namespace qm::activities::test {
 namespace {
 
+using core::MsgAnswer;
 using ticketing::ShowLine;
 
 class TicketingSettingsTest : public ActivityDbTest {
@@ -87,10 +88,16 @@ TEST_P(TicketingSettingsTest, ShowsOfRegistrationsAreKept) {
                   2)
             << "nothing written";
     }
-    EXPECT_EQ(*ticketing::deleteEstablishment(db.conn(), "Billetterie", theatre),
+    // The establishment of a show in use is not deleted either.
+    ticketing::TicketingSettingsForm form(db.conn(), services.services(), "Billetterie");
+    form.start();
+    form.select(theatre);
+    form.onMenuAction("ID_Supprimer");
+    EXPECT_EQ(services.message.lastText(),
               QString::fromUtf8("Une inscription à cette activité a été enregistrée !\n\nPour "
                                 "préserver l'intégrité référentielle, vous ne pouvez pas \n"
                                 "supprimer cet enregistrement."));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM BILLETTERIES").toInt(), 1);
 }
 
 TEST_P(TicketingSettingsTest, WithoutTheTicketTickPricesAreStoredAsZero) {
@@ -125,7 +132,11 @@ TEST_P(TicketingSettingsTest, DeletingAnEstablishmentTakesItsShowsAndNothingIsCu
     ASSERT_FALSE(write(lines));
     EXPECT_EQ(scalar("SELECT MAX(BILLETTERIE_ligne) FROM SPECTACLES").toInt(), 312);
 
-    EXPECT_FALSE(ticketing::deleteEstablishment(db.conn(), "Billetterie", theatre));
+    ticketing::TicketingSettingsForm form(db.conn(), services.services(), "Billetterie");
+    form.start();
+    form.select(theatre);
+    services.message.answer(MsgAnswer::Ok);
+    form.onMenuAction("ID_Supprimer");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SPECTACLES").toInt(), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM BILLETTERIES").toInt(), 0);
 }

@@ -4,10 +4,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include "activities/activity_fixture.h"
+#include "activities_windows/list_bar_clicks.h"
 #include "activity/windows/activity_sheet_form.h"
 #include "output/file_dialogs.h"
 #include "output/letter_templates.h"
@@ -19,13 +22,10 @@
 #include "ui/widgets/panel_view/panel_view.h"
 
 using namespace qm;
+using namespace qm::activity::test;
 using activity::ActivitySheetForm;
 
 namespace {
-
-void settle() {
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
 
 class ActivitySheetWindowInput : public activities::test::ActivityDbTest {
 protected:
@@ -45,7 +45,7 @@ protected:
         form->resize(1280, 860);
         form->show();
         QApplication::setActiveWindow(form.get());
-        settle();
+        settleBars();
     }
     void TearDown() override {
         form.reset();
@@ -58,22 +58,15 @@ protected:
     QWidget* type(const char* key, const char* text) {
         view()->setCurrentIndex(view()->indexOf(item(key)));
         QTest::keyClick(view(), Qt::Key_F2);
-        settle();
+        settleBars();
         QWidget* editor = view()->activeEditor();
         if (!editor)
             return nullptr;
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
-        settle();
+        settleBars();
         return view()->activeEditor();
-    }
-    // The side bar's view of a bar panel.
-    ui::PanelView* barView(int bar) const {
-        for (ui::PanelView* v : form->findChildren<ui::PanelView*>())
-            if (v->panel() == &form->sideBar(bar))
-                return v;
-        return nullptr;
     }
     qint64 registration(const QString& member, qint64 show, int state, int family, int council) {
         QVariantMap v{{"ACTIVITE_table", "Billetterie"},
@@ -99,9 +92,9 @@ protected:
 
 TEST_P(ActivitySheetWindowInput, RefusedInputSaysWhyUnderTheWindowCaption) {
     form->sheet().onMenuAction("ID_Nouveau");
-    settle();
+    settleBars();
     ASSERT_TRUE(form->takePickedMember("M001"));
-    settle();
+    settleBars();
     struct Case {
         const char* key;
         const char* typed;
@@ -122,7 +115,7 @@ TEST_P(ActivitySheetWindowInput, RefusedInputSaysWhyUnderTheWindowCaption) {
         EXPECT_NE(still, nullptr) << "the editor stays open on " << c.key;
         if (still)
             QTest::keyClick(still, Qt::Key_Escape);
-        settle();
+        settleBars();
         EXPECT_EQ(item(c.key)->text(), before) << "nothing taken from " << c.typed;
     }
     // A good value goes through without a word.
@@ -142,38 +135,42 @@ TEST_P(ActivitySheetWindowInput, WordMergesTheSelectedRegistrationsInKeyOrder) {
            {{"REGLEMENT_id", first}, {"REGLEMENT_montant", 10}, {"REGLEMENT_mode", "CHQ"}});
     insert("ACTIVITES_reglements", {{"REGLEMENT_id", first}, {"REGLEMENT_montant", 5}});
     form->onQuery();
-    settle();
+    settleBars();
 
     const QString templatePath = folder.filePath("Lettre.docx");
     ASSERT_TRUE(output::test::makeDocx(
         templatePath,
         "<w:p><w:fldSimple w:instr=\" MERGEFIELD nom \"><w:r><w:t>«nom»</w:t></w:r>"
         "</w:fldSimple></w:p>"));
-    // The template comes from the dialog of the merge bar's button.
-    ui::PanelView* bar = barView(2);
+    // The merge bar, shown from the main bar, takes its template from the dialog of its button.
+    const QString bars = QString::fromUtf8("Barres d'outils ");
+    chooseInBar(*form, 0, bars, {QStringLiteral("dot")});
+    activity::ActivityListToolBar* bar = barOf(*form, 2);
     ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible());
     files.answer(templatePath);
-    ui::PanelItem& dot = form->sideBar(2).require("dot");
-    QTest::mouseClick(bar->viewport(), Qt::LeftButton, {}, bar->buttonRect(&dot).center());
-    settle();
+    auto* choose = bar->findChild<QToolButton*>(QStringLiteral("dot_bouton"));
+    ASSERT_NE(choose, nullptr);
+    QTest::mouseClick(choose, Qt::LeftButton);
+    settleBars();
     ASSERT_EQ(files.requests().size(), 1u);
     EXPECT_TRUE(files.requests()[0].filter.contains("*.dotx"));
-    EXPECT_EQ(dot.text(), templatePath);
+    EXPECT_EQ(form->sideBar(2).text(QStringLiteral("dot")), templatePath);
+    EXPECT_EQ(bar->field(QStringLiteral("dot"))->text(), templatePath);
 
     // Nothing selected: nothing done.
     form->list()->list().clearSelection();
-    form->sheet().onWord();
+    clickBar(*form, 2, QStringLiteral("Word"));
     EXPECT_TRUE(opened.isEmpty());
 
-    ui::PanelItem& word = form->sideBar(2).require("Word");
-    for (ui::PanelItem* sub : word.subItems())
-        if (sub->key() == "word_liste")
-            sub->setChecked(true);
+    // The list is kept too once ticked under " Word".
+    QDir().mkpath(QStringLiteral("/work/shots"));
+    chooseInBar(*form, 2, QStringLiteral("Word"), {QStringLiteral("word_liste")},
+                QStringLiteral("/work/shots/bars2-word-menu.png"));
+    ASSERT_TRUE(form->sideBar(2).isChecked(QStringLiteral("word_liste")));
     form->list()->selectRowByKey(missing);
     form->list()->list().selectAllRecords();
-    QTest::mouseClick(bar->viewport(), Qt::LeftButton, {},
-                      bar->visualRect(bar->indexOf(&word)).center());
-    settle();
+    clickBar(*form, 2, QStringLiteral("Word"));
     EXPECT_EQ(services.message.count(), 0) << qPrintable(services.message.lastText());
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened[0].startsWith(folder.filePath("out")));

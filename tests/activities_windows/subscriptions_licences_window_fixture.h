@@ -6,13 +6,20 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHash>
 #include <QListWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "accounting/ledger_services.h"
 #include "activities/activity_fixture.h"
 #include "activity/member_pick_handback.h"
 #include "activity/windows/activity_sheet_form.h"
+#include "app/demo/demo_data.h"
+#include "core/services/fake_services.h"
+#include "data/connection.h"
 #include "ui/model/commands/command_band.h"
+#include "ui/model/frame/status_bar_model.h"
 #include "ui/model/list/member_pick.h"
 #include "ui/widgets/form_frame.h"
 #include "ui/widgets/list_view/vs_flex_group.h"
@@ -20,6 +27,64 @@
 #include "ui/widgets/panel_view/panel_view.h"
 
 namespace qm::activities::test {
+
+// A record panel on screen as the user reaches its items: the current item set as the arrow
+// keys set it, F2 to type, F4 to open its list, Space to tick.
+struct PanelKeys {
+    ui::PanelView* view;
+
+    static void settle() {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+    ui::PanelItem* item(const QString& key) const { return &view->panel()->require(key); }
+    // Makes the item current and presses a key on it.
+    void press(const QString& key, int qtKey) const {
+        view->setCurrentIndex(view->indexOf(item(key)));
+        QTest::keyClick(view, Qt::Key(qtKey));
+        settle();
+    }
+    // Clicks the item's button with the mouse.
+    void clickButton(const QString& key) const {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->buttonRect(item(key)).center());
+        settle();
+    }
+    // Opens the item's list with F4 and clicks the entry of that caption.
+    void choose(const QString& key, const QString& caption) const {
+        press(key, Qt::Key_F4);
+        auto* popup = qobject_cast<ui::EntryListPopup*>(view->dropDownWindow());
+        ASSERT_NE(popup, nullptr) << qPrintable(key);
+        QListWidget* list = popup->list();
+        const QList<QListWidgetItem*> found = list->findItems(caption, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << qPrintable(caption);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(found.first()).center());
+        settle();
+    }
+    // The entries the item's list offers.
+    QStringList entries(const QString& key) const {
+        press(key, Qt::Key_F4);
+        QStringList texts;
+        if (auto* popup = qobject_cast<ui::EntryListPopup*>(view->dropDownWindow())) {
+            for (int i = 0; i < popup->list()->count(); ++i)
+                texts << popup->list()->item(i)->text();
+            QTest::keyClick(popup->list(), Qt::Key_Escape);
+            settle();
+        }
+        return texts;
+    }
+    // Types over the item's text with F2 and Return.
+    void type(const QString& key, const QString& text) const {
+        press(key, Qt::Key_F2);
+        QWidget* editor = view->activeEditor();
+        ASSERT_NE(editor, nullptr) << qPrintable(key);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+    }
+};
 
 class SheetWindowTest : public ActivityDbTest {
 protected:
@@ -78,54 +143,16 @@ protected:
     QString cost(const char* key) const {
         return form->controller().costsPanel().text(QString::fromLatin1(key));
     }
-    // Makes the item current, as the arrow keys do, and presses a key on it.
-    void press(const QString& key, int qtKey) {
-        view()->setCurrentIndex(view()->indexOf(item(key)));
-        QTest::keyClick(view(), Qt::Key(qtKey));
-        settle();
-    }
-    // Opens the item's list with F4 and clicks the entry of that caption.
-    void choose(const QString& key, const QString& caption) {
-        press(key, Qt::Key_F4);
-        auto* popup = qobject_cast<ui::EntryListPopup*>(view()->dropDownWindow());
-        ASSERT_NE(popup, nullptr) << qPrintable(key);
-        QListWidget* list = popup->list();
-        const QList<QListWidgetItem*> found = list->findItems(caption, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << qPrintable(caption);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(found.first()).center());
-        settle();
-    }
-    // The entries the item's list offers.
-    QStringList entries(const QString& key) {
-        press(key, Qt::Key_F4);
-        QStringList texts;
-        if (auto* popup = qobject_cast<ui::EntryListPopup*>(view()->dropDownWindow())) {
-            for (int i = 0; i < popup->list()->count(); ++i)
-                texts << popup->list()->item(i)->text();
-            QTest::keyClick(popup->list(), Qt::Key_Escape);
-            settle();
-        }
-        return texts;
-    }
-    // Types over the item's text with F2 and Return.
-    void type(const QString& key, const QString& text) {
-        press(key, Qt::Key_F2);
-        QWidget* editor = view()->activeEditor();
-        ASSERT_NE(editor, nullptr) << qPrintable(key);
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(editor, Qt::Key_Delete);
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        settle();
-    }
+    PanelKeys keys() const { return {view()}; }
+    void press(const QString& key, int qtKey) { keys().press(key, qtKey); }
+    void choose(const QString& key, const QString& caption) { keys().choose(key, caption); }
+    QStringList entries(const QString& key) { return keys().entries(key); }
+    void type(const QString& key, const QString& text) { keys().type(key, text); }
     // A new registration for member M001, asked from the register by the member's button.
     void newRegistrationOfM001(const QString& pickLabel) {
         form->sheet().onMenuAction("ID_Nouveau");
         settle();
-        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {},
-                          view()->buttonRect(item("ACTIVITE_matricule")).center());
-        settle();
+        keys().clickButton("ACTIVITE_matricule");
         ASSERT_EQ(asked, QStringList({pickLabel}));
         const ui::AskingSheet* asking = ui::findAskingSheet(pickLabel);
         ASSERT_NE(asking, nullptr);
@@ -159,6 +186,93 @@ protected:
     QStringList asked;
     std::unique_ptr<activity::framework::SheetRules> sheetRules;
     std::unique_ptr<activity::ActivitySheetForm> form;
+};
+
+// The demonstration folder opened as the program opens a data folder, with the windows that the
+// walk's activity registers by navigator id, the shell's command band and status bar, the
+// register asked for members and the folder's own accounting.
+class DemoWalkTest : public ::testing::Test {
+protected:
+    using AddWindow = std::function<void(int navigatorId, activity::ActivityWindowFactory)>;
+
+    void SetUp() override {
+        folder = QDir(dir.path()).filePath(QStringLiteral("demo"));
+        const app::demo::DemoResult made = app::demo::buildDemoData(folder, services.clock.today());
+        ASSERT_TRUE(made.ok) << qPrintable(made.message);
+        conn = data::Connection::open(data::DataTarget::from(folder));
+        env.conn = conn.get();
+        env.services = services.services();
+        env.session.band = &band;
+        env.session.statusBar = &status;
+        env.askMember = [this](const QString& label) { asked << label; };
+        env.accounting = [this](data::Connection& c) {
+            auto lent = std::make_shared<accounting::LedgerServices>(
+                c, accounting::LedgerServices::Options{&services.clock, &services.message,
+                                                       c.target().folder, c.target().baseName});
+            return activity::WindowAccounting{lent, lent.get()};
+        };
+    }
+    // The windows of an activity, as its registration function adds them.
+    void addWindows(const std::function<void(const AddWindow&)>& registerWindows) {
+        registerWindows(
+            [this](int id, activity::ActivityWindowFactory f) { factories[id] = std::move(f); });
+    }
+    // The window of that navigator id, shown in place of the one before.
+    QWidget* open(int navigatorId) {
+        EXPECT_TRUE(factories.contains(navigatorId)) << navigatorId;
+        hosted = factories[navigatorId](env, nullptr);
+        window.reset(hosted.widget);
+        window->resize(1280, 860);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        settle();
+        return window.get();
+    }
+    // The activity sheet of the window open.
+    activity::ActivitySheetForm* sheetForm() const {
+        if (auto* form = qobject_cast<activity::ActivitySheetForm*>(window.get()))
+            return form;
+        return window->findChild<activity::ActivitySheetForm*>();
+    }
+    // Runs a command of the sheet as the command band sends it.
+    static void run(activity::ActivitySheetForm& form, const QString& command) {
+        form.sheet().onMenuAction(command);
+        settle();
+    }
+    // Saves a screenshot of the window: in /work/shots when it exists, the test folder otherwise.
+    void shot(const QString& name) const {
+        QDir shots(QStringLiteral("/work/shots"));
+        if (!shots.exists()) {
+            shots.setPath(QString::fromStdString(::testing::TempDir()));
+            shots.mkpath(QStringLiteral("quilmera-ui"));
+            shots.cd(QStringLiteral("quilmera-ui"));
+        }
+        ASSERT_TRUE(window->grab().save(shots.filePath(name))) << qPrintable(name);
+    }
+    static void settle() {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+    QVariant scalar(const char* sql, const QVariantList& binds = {}) const {
+        return conn->scalar(QString::fromUtf8(sql), binds);
+    }
+    // Every message shown, one a line.
+    QString messages() const {
+        QStringList texts;
+        for (const core::MsgRequest& r : services.message.requests()) texts << r.text;
+        return texts.join(QLatin1Char('\n'));
+    }
+
+    QTemporaryDir dir;
+    QString folder;
+    core::FakeServices services;
+    std::unique_ptr<data::Connection> conn;
+    QHash<int, activity::ActivityWindowFactory> factories;
+    activity::ActivityWindowEnvironment env;
+    ui::CommandBand band;
+    ui::StatusBarModel status;
+    QStringList asked;
+    activity::ActivityHostedWindow hosted;
+    std::unique_ptr<QWidget> window;
 };
 
 }  // namespace qm::activities::test

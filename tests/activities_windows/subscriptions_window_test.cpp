@@ -151,6 +151,54 @@ TEST_P(SubscriptionWindow, PickWithoutReferenceYearOffersTheMemberAlone) {
         << qPrintable(item("AD_check1")->caption());
 }
 
+// The offers listed are those of the registration date: a new date empties the offer chosen,
+// its formula and its shows.
+TEST_P(SubscriptionWindow, NewRegistrationDateAsksForTheOfferAgain) {
+    if (IsSkipped())
+        return;
+    newRegistrationOfM001("Abonnement");
+    type("ACTIVITE_inscription", "10/03/2024");
+    choose("ACTIVITE_id", QString::fromUtf8("Théâtre du Parc"));
+    choose("ADULTE_formule1", "Formule 2");
+    ASSERT_EQ(form->activityPanel().numberedRows("BILLETTERIE_ligne").size(), 3);
+
+    type("ACTIVITE_inscription", "10/03/2025");
+    EXPECT_EQ(item("ACTIVITE_id")->text(), QString());
+    EXPECT_EQ(item("ADULTE_formule1")->text(), QString());
+    EXPECT_EQ(form->activityPanel().item("BILLETTERIE_ligne1"), nullptr);
+    EXPECT_EQ(entries("ACTIVITE_id"), QStringList()) << "no offer runs in 2025";
+}
+
+// Two offers of one centre share their caption in the list: the entry clicked is the offer
+// taken, whichever was shown before.
+TEST_P(SubscriptionWindow, OfferOfTheEntryClickedIsTaken) {
+    if (IsSkipped())
+        return;
+    const qint64 second =
+        insert("ABONNEMENTS", {{"ABONNEMENT_etablissement", QString::fromUtf8("Théâtre du Parc")},
+                               {"ABONNEMENT_date_debut", QDate(2024, 3, 1)}});
+    insert("ABONNEMENTS_tarif",
+           {{"ABONNEMENT_id", second}, {"ABONNEMENT_ligne", 1}, {"ABONNEMENT_libelle", "Jeunes"}});
+    newRegistrationOfM001("Abonnement");
+    auto clickEntry = [&](int row) {
+        press("ACTIVITE_id", Qt::Key_F4);
+        auto* popup = qobject_cast<ui::EntryListPopup*>(view()->dropDownWindow());
+        ASSERT_NE(popup, nullptr);
+        ASSERT_EQ(popup->list()->count(), 2);
+        QListWidget* list = popup->list();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+        settle();
+    };
+    // The list is in the centres' order, then by key: the second offer is the second entry.
+    clickEntry(1);
+    EXPECT_EQ(form->controller().registration().product.enr, second);
+    EXPECT_EQ(entries("ADULTE_formule1"), QStringList({"Jeunes"}));
+    clickEntry(0);
+    EXPECT_NE(form->controller().registration().product.enr, second);
+    EXPECT_EQ(entries("ADULTE_formule1"), QStringList({"Formule 1", "Formule 2"}));
+}
+
 QM_ON_EVERY_ENGINE(SubscriptionWindow);
 
 }  // namespace

@@ -186,8 +186,8 @@ TEST_P(TicketingSettingsWindowTest, DuplicatedEstablishmentGetsNewShowsAndTheSou
     h.select(theatre);
     h.run("ID_Dupliquer");
     ASSERT_EQ(h.form().mode(), "ID_Nouveau");
-    EXPECT_EQ(h.form().product().tag().toString(), "X");
-    EXPECT_EQ(h.form().product().text("BILLETTERIE_etablissement"),
+    EXPECT_EQ(h.form().panel().tag().toString(), "X");
+    EXPECT_EQ(h.form().panel().text("BILLETTERIE_etablissement"),
               QString::fromUtf8("Théâtre du Parc"));
     Hosted::type(h.window->productView(), "BILLETTERIE_etablissement", "Salle Pleyel");
     h.run("ID_Enregistrer");
@@ -206,7 +206,7 @@ TEST_P(TicketingSettingsWindowTest, DuplicatedEstablishmentGetsNewShowsAndTheSou
                      {copy, singleShow, classShow})
                   .toInt(),
               0);
-    EXPECT_EQ(h.form().product().tag().toString(), QString());
+    EXPECT_EQ(h.form().panel().tag().toString(), QString());
 
     // The empty row of an unsaved "ID_Nouveau" is no source.
     h.run("ID_Nouveau");
@@ -265,7 +265,7 @@ TEST_P(TicketingSettingsWindowTest, DeletedLinesAndRefusalsOfShowsInUse) {
     ASSERT_EQ(services.message.count(), asked + 1);
     EXPECT_EQ(services.message.lastText(),
               QString::fromUtf8("Voulez-vous supprimer l'enregistrement : Théâtre du Parc du ") +
-                  core::frenchLocale().toString(QDate(2024, 3, 1), "dd MMM yyyy") + " ?");
+                  core::frenchLocale().toString(QDate(2024, 3, 1), "dd MMM yyyy"));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM BILLETTERIES WHERE Enr = ?", {theatre}).toInt(), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SPECTACLES WHERE BILLETTERIE_id = ?", {theatre}).toInt(),
               0);
@@ -318,7 +318,7 @@ TEST(TicketingSettingsDemo, NewEstablishmentWithAShowTypedAndSaved) {
     ui::PanelView* product = h.window->productView();
     Hosted::type(product, "BILLETTERIE_etablissement", QString::fromUtf8("Salle Molière"));
     Hosted::type(product, "BILLETTERIE_date_debut", "010924");
-    EXPECT_EQ(h.form().product().text("BILLETTERIE_date_debut"), "01/09/2024");
+    EXPECT_EQ(h.form().panel().text("BILLETTERIE_date_debut"), "01/09/2024");
     Hosted::type(product, "BILLETTERIE_date_fin", "300624");
     h.run("ID_Enregistrer");
     EXPECT_EQ(services.message.lastText(), QString::fromUtf8("La date est erronée !"));

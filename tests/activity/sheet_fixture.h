@@ -9,6 +9,7 @@
 #include "activity/registration_save.h"
 #include "core/services/fake_services.h"
 #include "data/record.h"
+#include "support/fixture_accounting_services.h"
 #include "support/test_database.h"
 #include "ui/model/panel/panel.h"
 

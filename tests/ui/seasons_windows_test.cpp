@@ -11,7 +11,6 @@
 #include <QTest>
 #include <memory>
 
-#include "activity/accounting_services.h"
 #include "activity/activity_context.h"
 #include "activity/shared_rules.h"
 #include "activity/windows/band_title.h"
@@ -20,6 +19,7 @@
 #include "core/french_format.h"
 #include "core/services/fake_services.h"
 #include "data/catalogue/catalogue.h"
+#include "support/fixture_accounting_services.h"
 #include "support/test_database.h"
 #include "ui/model/commands/command_band.h"
 #include "ui/model/frame/status_bar_model.h"

@@ -87,7 +87,7 @@ bool JournalLine::isBlank() const {
 void lockJournalMonthNumbering(data::Connection& conn, const QString& year, const QString& journal,
                                const QDate& month) {
     data::PreparedStatements sql(conn);
-    lockJournalMonths(sql, {{year, journal, month}});
+    takeLineNumbers(sql, {{year, journal, month, 0}});
 }
 
 QList<JournalMonthRow> journalMonthList(AccountingContext& context) {
@@ -572,13 +572,16 @@ JournalMonthEntry::SaveResult JournalMonthEntry::save() {
                  textOrNull(now->analytic, QStringLiteral("ECRITURE_analytique")),
                  QDate::fromString(now->dueDate.trimmed(), kDateFormat), old.enr});
         }
-        // New lines, numbered after the month's highest.
-        qint64 number = conn.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = ? "
-                                                   "AND %5 >= ? AND %5 <= ?")
-                                        .arg(e("ECRITURE_ligne"), lines, e("ECRITURE_exercice"),
-                                             e("ECRITURE_journal"), e("ECRITURE_date")),
-                                    {year, journal_, first, last})
-                            .toLongLong();
+        // New lines, numbered after the month's last number.
+        int added = 0;
+        for (const JournalLine& l : toSave)
+            if (l.enr == 0)
+                ++added;
+        qint64 number = 0;
+        if (added > 0) {
+            data::PreparedStatements sql(conn);
+            number = takeLineNumbers(sql, {{year, journal_, month_, added}}).first();
+        }
         const data::TableDef& lineTable = *data::Catalogue::instance().table(kLines, Db::Compta);
         for (const JournalLine& l : toSave) {
             if (l.enr != 0)

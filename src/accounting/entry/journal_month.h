@@ -162,8 +162,8 @@ private:
 };
 
 // Holds, to the end of the caller's transaction, the numbering of one journal in one month of
-// a year: the server's transaction lock that the entry writer takes for the same numbering (on
-// SQLite the writing transaction already holds the database).
+// a year: its line counter, which the entry writer raises for the same numbering (on SQLite the
+// writing transaction already holds the database).
 void lockJournalMonthNumbering(data::Connection& conn, const QString& year, const QString& journal,
                                const QDate& month);
 

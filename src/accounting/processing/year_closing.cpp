@@ -508,7 +508,7 @@ YearClosingOutcome CloseYear(Ledger& l, const YearClosingRequest& request,
                      x.d.monthKey(e("ECRITURE_date"))),
             {Y, E});
         while (q.next()) months.append({N, q.value(0).toString(), q.date(QStringLiteral("d"))});
-        lockJournalMonths(l.sql, months);
+        takeLineNumbers(l.sql, months);
     }
 
     // Step 1: the next year's row, created or completed (nothing it holds is replaced).
@@ -826,7 +826,9 @@ YearClosingOutcome CloseYear(Ledger& l, const YearClosingRequest& request,
     // Step 13: the work table into the ledger, after the journal's last line of the month, as
     // one entry numbered in the next year.
     step(13);
-    const qint64 lastLine = LastJournalLine(l, J, S, N);
+    const int carriedCount =
+        int(l.conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(kWork)).toLongLong());
+    const qint64 lastLine = takeLineNumbers(l.sql, {{N, J, S, carriedCount}}).first();
     const QStringList ledgerCols = x.list(kLines, kWorkColumns);
     out.carried =
         exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4) SELECT %5, %3 + ?, -1 FROM %6 ORDER BY %3")
@@ -866,6 +868,7 @@ YearClosingOutcome CloseYear(Ledger& l, const YearClosingRequest& request,
         exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = NULL WHERE %2 = ? AND %4 > ?")
                  .arg(lines, e("ECRITURE_exercice"), e("ECRITURE_numero"), e("ECRITURE_date")),
              {N, Y, E});
+    raiseLineCounters(l.sql, N);
     if (out.moved > 0)
         EntryNumbering(l).numberValidated(
             N, LedgerScope{QStringLiteral("%1 > ?").arg(e("ECRITURE_date")), {E}}, validationDay);

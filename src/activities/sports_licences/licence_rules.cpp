@@ -2,7 +2,9 @@
 
 #include "activity/activity_context.h"
 #include "activity/framework/sheet_controller.h"
+#include "activity/sql_names.h"
 #include "core/services/macro_runner.h"
+#include "data/connection.h"
 #include "rules/activity_registry/activity_registry.h"
 #include "rules/expression.h"
 
@@ -18,7 +20,9 @@ using core::Money;
 namespace {
 
 const QString kCode = QStringLiteral("LS");
+const QString kCaption = QStringLiteral("Licences sportives");
 const QString kPrice = QStringLiteral("ENFANT_ticket1");
+const QString kSport = QStringLiteral("ADULTE_carte1");
 
 QString col(const char* name) {
     return QString::fromLatin1(name);
@@ -44,8 +48,9 @@ std::optional<Money> macroMoney(const core::MacroResult& r) {
 activity::framework::SheetDescriptor licenceSheet() {
     activity::framework::SheetDescriptor s;
     s.code = kCode;
-    s.caption = kCode;
+    s.caption = kCaption;
     s.countCaption = QString::fromUtf8("Nombre de licences déjà remboursées");
+    s.saveQuestion = QStringLiteral("Voulez-vous enregistrer les modifications ?");
     s.product.table = kCode;
     s.product.column = col("ACTIVITE_id");
     s.product.labelColumn = col("LS_etablissement");
@@ -69,28 +74,60 @@ activity::framework::SheetDescriptor licenceSheet() {
     s.product.yearColumn = col("LS_ir");
     s.product.requiredMessage = QString::fromUtf8("L'établissement est obligatoire");
     s.cancellationGroup = false;
+    s.paymentStyle = activity::framework::PaymentStyle::Refunds;
+    using Info = activity::framework::ProductInfo;
+    s.productInfo = {{col("ACTIVITE_participation"), QStringLiteral("Participation :"),
+                      col("LS_participation"), Info::Format::Percent, false, false},
+                     {col("LS_plafond"), QStringLiteral("Plafond :"), col("LS_plafond"),
+                      Info::Format::Currency, false, false}};
     s.statePolicy = activity::framework::StatePolicy::ForcedAccepted;
-    s.extraColumns = {kPrice, col("ADULTE_numero1"), col("ADULTE_carte1")};
+    // The rate shown is the club's; the registration keeps the one it was priced at.
+    s.extraColumns = {kPrice, col("ADULTE_numero1"), col("ADULTE_carte1"),
+                      col("ACTIVITE_participation")};
     s.ticketCounts = false;
     using Field = activity::framework::SheetField;
     s.fields = {{kPrice, QStringLiteral("Montant Licence :"), Field::Kind::Amount},
                 {col("ADULTE_numero1"), QString::fromUtf8("Numéro :"), Field::Kind::Text},
                 {col("ADULTE_carte1"), QString::fromUtf8("Activité :"), Field::Kind::Recorded}};
+    // The list: its own 16 columns, one row per registration whatever its number of
+    // beneficiaries, so that "Nombre" and the sums count a licence once.
+    using ListValue = activity::framework::ListValue;
+    using ListFormat = activity::framework::ListFormat;
+    auto column = [](auto&&... a) { return activity::framework::ownListColumn(a...); };
+    s.ownListColumns = true;
     s.listColumns = {
-        {QStringLiteral("Club"), QStringLiteral("LS.LS_etablissement")},
-        {QStringLiteral("Licence"), QStringLiteral("ACTIVITES.ENFANT_ticket1"), u'N'},
-        {QString::fromUtf8("Numéro"), QStringLiteral("ACTIVITES.ADULTE_numero1")},
-        {QString::fromUtf8("Activité"), QStringLiteral("ACTIVITES.ADULTE_carte1")},
-        {QStringLiteral("Affectation Analytique"), QStringLiteral("LS.LS_analytique")},
-        {QStringLiteral("Compte"), QStringLiteral("LS.LS_charge_compte")},
-        {QString::fromUtf8("Intitulé"), QStringLiteral("LS.LS_charge_intitule")},
+        column("Date", "ACTIVITES.ACTIVITE_inscription", u'D', ListFormat::Date),
+        column("Mois", "", u'A', ListFormat::Month, ListValue::RegistrationMonth),
+        column("Adhérent", "", u'A', ListFormat::Text, ListValue::MemberName),
+        column("", "", u'A', ListFormat::Text, ListValue::MemberReference),
+        column("Centre sportif", "LS.LS_etablissement"),
+        column("Activité", "ACTIVITES.ADULTE_carte1"),
+        column("Bénéficiaire", "", u'A', ListFormat::Text, ListValue::Participants),
+        column("Année", "ACTIVITES.ACTIVITE_annee", u'N'),
+        column("Date Facture", "ACTIVITES.ACCORD_date", u'D', ListFormat::Date),
+        column("Compte", "LS.LS_charge_compte"),
+        column("Intitulé", "LS.LS_charge_intitule"),
+        column("Nombre", "", u'N', ListFormat::Count, ListValue::One),
     };
+    using Merge = activity::framework::MergeField;
     s.mergeFields = {
-        {QStringLiteral("Club"), QStringLiteral("LS.LS_etablissement")},
-        {QStringLiteral("Montant_licence"), QStringLiteral("ACTIVITES.ENFANT_ticket1")},
-        {QString::fromUtf8("Numéro_licence"), QStringLiteral("ACTIVITES.ADULTE_numero1")},
-        {QString::fromUtf8("Activité"), QStringLiteral("ACTIVITES.ADULTE_carte1")},
+        {QStringLiteral("centre_sportif"), QStringLiteral("LS.LS_etablissement")},
+        {QStringLiteral("activite"), QStringLiteral("ACTIVITES.ADULTE_carte1")},
+        {QStringLiteral("participant"), QString(), Merge::Source::Participant},
+        {QStringLiteral("numero"), QStringLiteral("ACTIVITES.ADULTE_numero1")},
+        {QStringLiteral("montant_licence"), QStringLiteral("ACTIVITES.ENFANT_ticket1")},
     };
+    using Row = activity::framework::StatementRow;
+    activity::framework::StatementSpec& st = s.statement;
+    st.headlineDate = QStringLiteral("ACTIVITES.ACTIVITE_inscription");
+    st.headlineLabel = QStringLiteral("LS.LS_etablissement");
+    st.rows = {
+        {QStringLiteral("Etablissement"), QStringLiteral("LS.LS_etablissement")},
+        {QStringLiteral("du"), QStringLiteral("ACTIVITES.ACTIVITE_inscription"), Row::Kind::Date},
+        {QString::fromUtf8("Bénéficiaire"), QString(), Row::Kind::Beneficiaries},
+        {QString::fromUtf8("Numéro"), QStringLiteral("ACTIVITES.ADULTE_numero1")}};
+    st.recapCodes = kCode;
+    st.recapTitle = QStringLiteral("Récapitulatif des Licences sportives");
     return s;
 }
 
@@ -103,8 +140,10 @@ PriceDraft LicenceRules::price(const CapInput& in) {
     PriceDraft d;
     // The cost is the licence's price, whoever decides the share.
     d.total = price;
+    // The cost line is the sport's (the licence's when none is told).
+    const QString sport = r.extra.value(kSport).toString().trimmed();
     if (!price.isZero())
-        d.lines.append({QStringLiteral("Licence"), 1, price, 0});
+        d.lines.append({sport.isEmpty() ? QStringLiteral("Licence") : sport, 1, price, 0});
     const QString macro = r.product.text(col("LS_vba"));
     if (const auto share = activity::framework::runProductMacro(in.macros, macro, r, price))
         d.share = share->rounded(2);
@@ -121,6 +160,31 @@ PriceDraft LicenceRules::price(const CapInput& in) {
             d.share = *share;
     }
     return d;
+}
+
+QList<QPair<qint64, QString>> LicenceRules::dropDown(activity::ActivityContext& ctx,
+                                                     const QString& key, const Registration& r) {
+    if (key != sheet().product.column)
+        return SheetRules::dropDown(ctx, key, r);
+    // The clubs whose period holds the registration date; none before the date is known.
+    QList<QPair<qint64, QString>> entries;
+    if (!r.registrationDate.isValid())
+        return entries;
+    const activity::SqlNames n(ctx.conn.dialect());
+    const QString ls = kCode;
+    data::Query q = ctx.conn.query(
+        QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 <= ? AND (%5 >= ? OR %5 IS NULL) ORDER BY "
+                       "%2, %1")
+            .arg(n.col(ls, col("Enr")), n.col(ls, col("LS_etablissement")), n.table(ls),
+                 n.col(ls, col("LS_date_debut")), n.col(ls, col("LS_date_fin"))),
+        {r.registrationDate, r.registrationDate});
+    while (q.next()) entries.append({q.value(0).toLongLong(), q.value(1).toString()});
+    return entries;
+}
+
+QString LicenceRules::label(const Registration& r) const {
+    return r.memberName + QStringLiteral(" - Licence Sportive ") +
+           r.product.text(col("LS_etablissement"));
 }
 
 QList<CapStep> LicenceRules::capSteps() const {

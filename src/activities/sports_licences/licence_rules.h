@@ -15,6 +15,10 @@ public:
     std::optional<core::CheckFailure> check(activity::ActivityContext& ctx,
                                             const activity::framework::Registration& r,
                                             int page) override;
+    // The clubs offered are those whose period holds the registration date.
+    QList<QPair<qint64, QString>> dropDown(activity::ActivityContext& ctx, const QString& key,
+                                           const activity::framework::Registration& r) override;
+    QString label(const activity::framework::Registration& r) const override;
 };
 
 // The licence price as typed (an amount or a short sum, "100+20"), to the cent, into the sheet.

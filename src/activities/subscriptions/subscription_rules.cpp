@@ -8,6 +8,7 @@
 #include "core/services/status_service.h"
 #include "core/text.h"
 #include "data/connection.h"
+#include "data/dialect.h"
 #include "rules/activity_registry/activity_registry.h"
 
 namespace qm::activities::subscriptions {
@@ -109,6 +110,7 @@ activity::framework::SheetDescriptor subscriptionSheet() {
     s.code = kCode;
     s.caption = kCode;
     s.countCaption = QString::fromUtf8("Nombre d'abonnements déjà pris");
+    s.saveQuestion = QStringLiteral("Voulez-vous enregistrer les modifications ?");
     s.product.table = kOffers;
     s.product.column = col("ACTIVITE_id");
     s.product.labelColumn = col("ABONNEMENT_etablissement");
@@ -128,6 +130,8 @@ activity::framework::SheetDescriptor subscriptionSheet() {
     s.product.analyticColumn = col("ABONNEMENT_analytique2");
     s.product.macroColumn = col("ABONNEMENT_vba");
     s.product.requiredMessage = QString::fromUtf8("L'activité est obligatoire");
+    // The offers listed are those valid at the registration date: a new date asks for one again.
+    s.product.clearedByNewDate = true;
     s.hasFormula = true;
     s.formula.table = kFormulas;
     s.formula.column = col("ADULTE_formule1");
@@ -143,24 +147,63 @@ activity::framework::SheetDescriptor subscriptionSheet() {
     s.ticketCounts = false;
     s.options = {col("BILLETTERIE_ligne"), QStringLiteral("Spectacles")};
     s.statePolicy = activity::framework::StatePolicy::ForcedAccepted;
+    // The list: its own 18 columns; "Spectacles" lists one row per chosen show.
+    using ListValue = activity::framework::ListValue;
+    using ListFormat = activity::framework::ListFormat;
+    auto column = [](auto&&... a) { return activity::framework::ownListColumn(a...); };
+    s.ownListColumns = true;
     s.listColumns = {
-        {QStringLiteral("Etablissement"), QStringLiteral("ABONNEMENTS.ABONNEMENT_etablissement")},
-        {QStringLiteral("Type"), QStringLiteral("ABONNEMENTS_tarif.ABONNEMENT_libelle")},
-        {QString::fromUtf8("Abonné"), QStringLiteral("ACTIVITES.ACTIVITE_participant")},
-        {QString::fromUtf8("Début"), QStringLiteral("ABONNEMENTS.ABONNEMENT_date_debut"), u'D'},
-        {QStringLiteral("Fin"), QStringLiteral("ABONNEMENTS.ABONNEMENT_date_fin"), u'D'},
-        {QStringLiteral("Affectation Analytique"),
-         QStringLiteral("ABONNEMENTS.ABONNEMENT_analytique")},
-        {QStringLiteral("Compte"), QStringLiteral("ABONNEMENTS.ABONNEMENT_produit_compte")},
-        {QString::fromUtf8("Intitulé"), QStringLiteral("ABONNEMENTS.ABONNEMENT_produit_intitule")},
+        column("Date d'achat", "ACTIVITES.ACTIVITE_inscription", u'D', ListFormat::Date),
+        column("Mois", "", u'A', ListFormat::Month, ListValue::RegistrationMonth),
+        column("Adhérent", "", u'A', ListFormat::Text, ListValue::MemberName),
+        column("", "", u'A', ListFormat::Text, ListValue::MemberReference),
+        column("Centre culturel", "ABONNEMENTS.ABONNEMENT_etablissement"),
+        column("Type d'abonnement", "ABONNEMENTS_tarif.ABONNEMENT_libelle"),
+        column("Abonné", "ACTIVITES.ACTIVITE_participant"),
+        column("Spectacle", "ACTIVITES_details.DETAIL_libelle", u'A', ListFormat::Text,
+               ListValue::Expression, "''"),
+        column("Prix", "ACTIVITES_details.DETAIL_nombre * ACTIVITES_details.DETAIL_prix", u'N',
+               ListFormat::Amount, ListValue::Expression, "0"),
+        column("Année", "ACTIVITES.ACTIVITE_annee", u'N'),
+        column("Date Facture", "ACTIVITES.ACCORD_date", u'D', ListFormat::Date),
+        column("Compte", "ABONNEMENTS.ABONNEMENT_produit_compte"),
+        column("Intitulé", "ABONNEMENTS.ABONNEMENT_produit_intitule"),
+        column("Nombre", "", u'N', ListFormat::Count, ListValue::One),
     };
+    s.listDetail = {QStringLiteral("Spectacles"),
+                    QStringLiteral(" Spectacles"),
+                    QStringLiteral("Uniquement les spectacles"),
+                    QStringLiteral("LEFT JOIN ACTIVITES_details ON ACTIVITES.Enr = "
+                                   "ACTIVITES_details.DETAIL_id"),
+                    {QStringLiteral("Spectacle"), QStringLiteral("Prix")}};
+    // The offer's validity reads "Valable à partir du <start> au <end>"; "au" only with an end.
     s.mergeFields = {
-        {QStringLiteral("Etablissement"), QStringLiteral("ABONNEMENTS.ABONNEMENT_etablissement")},
-        {QStringLiteral("Type"), QStringLiteral("ABONNEMENTS_tarif.ABONNEMENT_libelle")},
-        {QString::fromUtf8("Abonné"), QStringLiteral("ACTIVITES.ACTIVITE_participant")},
-        {QStringLiteral("Date_debut"), QStringLiteral("ABONNEMENTS.ABONNEMENT_date_debut")},
-        {QStringLiteral("Date_fin"), QStringLiteral("ABONNEMENTS.ABONNEMENT_date_fin")},
+        {QStringLiteral("centre_culturel"), QStringLiteral("ABONNEMENTS.ABONNEMENT_etablissement")},
+        {QStringLiteral("abonnement"), QStringLiteral("ABONNEMENTS_tarif.ABONNEMENT_libelle")},
+        {QStringLiteral("participant"), QStringLiteral("ACTIVITES.ACTIVITE_participant")},
+        {QStringLiteral("spectacle_validite_du"),
+         data::Dialect::literal(QString::fromUtf8("Valable à partir du"))},
+        {QStringLiteral("spectacle_date_debut"),
+         QStringLiteral("ABONNEMENTS.ABONNEMENT_date_debut")},
+        {QStringLiteral("spectacle_validite_au"),
+         QStringLiteral("CASE WHEN ABONNEMENTS.ABONNEMENT_date_fin IS NOT NULL THEN 'au' END")},
+        {QStringLiteral("spectacle_date_fin"), QStringLiteral("ABONNEMENTS.ABONNEMENT_date_fin")},
     };
+    using Row = activity::framework::StatementRow;
+    s.statement.headlineDate = QStringLiteral("ABONNEMENTS.ABONNEMENT_date_debut");
+    s.statement.headlineLabel = QStringLiteral("ABONNEMENTS.ABONNEMENT_etablissement");
+    s.statement.seasonEnd = QStringLiteral("ABONNEMENTS.ABONNEMENT_date_fin");
+    s.statement.subtitle = QStringLiteral("ABONNEMENTS_tarif.ABONNEMENT_libelle");
+    s.statement.cancelledState = QString::fromUtf8("Annulé");
+    s.statement.detailsHeading = QStringLiteral("Spectacles");
+    s.statement.rows = {
+        {QStringLiteral("Date achat"), QStringLiteral("ACTIVITES.ACTIVITE_inscription"),
+         Row::Kind::Date},
+        {QStringLiteral("Participant"), QStringLiteral("ACTIVITES.ACTIVITE_participant"),
+         Row::Kind::Text},
+    };
+    s.statement.recapCodes = kCode;
+    s.statement.recapTitle = QString::fromUtf8("Récapitulatif des Abonnements");
     return s;
 }
 
@@ -205,6 +248,42 @@ QList<CapStep> SubscriptionRules::capSteps() const {
     return {{QStringLiteral("season"), activity::framework::seasonCeilingCap},
             {QStringLiteral("year"), activity::framework::yearCeilingCap},
             {QStringLiteral("analytic"), activity::framework::analyticBudgetCap}};
+}
+
+QList<QPair<qint64, QString>> SubscriptionRules::dropDown(activity::ActivityContext& ctx,
+                                                          const QString& key,
+                                                          const Registration& r) {
+    // The offers valid at the registration date, by centre; the offer's formulas by number.
+    const activity::framework::SheetDescriptor& d = sheet();
+    const bool formulas = key == d.formula.column;
+    if (!formulas && key != d.product.column)
+        return SheetRules::dropDown(ctx, key, r);
+    QList<QPair<qint64, QString>> entries;
+    const activity::SqlNames n(ctx.conn.dialect());
+    QString sql;
+    QVariantList binds;
+    if (formulas) {
+        if (!r.product.isValid())
+            return entries;
+        sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? ORDER BY %5, %1")
+                  .arg(n.col(kFormulas, col("Enr")), n.col(kFormulas, col("ABONNEMENT_libelle")),
+                       n.table(kFormulas), n.col(kFormulas, col("ABONNEMENT_id")),
+                       n.col(kFormulas, col("ABONNEMENT_ligne")));
+        binds << r.product.enr;
+    } else {
+        if (!r.registrationDate.isValid())
+            return entries;
+        sql = QStringLiteral(
+                  "SELECT %1, %2 FROM %3 WHERE %4 <= ? AND (%5 >= ? OR %5 IS NULL) "
+                  "ORDER BY %2, %1")
+                  .arg(n.col(kOffers, col("Enr")), n.col(kOffers, col("ABONNEMENT_etablissement")),
+                       n.table(kOffers), n.col(kOffers, col("ABONNEMENT_date_debut")),
+                       n.col(kOffers, col("ABONNEMENT_date_fin")));
+        binds << r.registrationDate << r.registrationDate;
+    }
+    data::Query q = ctx.conn.query(sql, binds);
+    while (q.next()) entries.append({q.value(0).toLongLong(), q.value(1).toString()});
+    return entries;
 }
 
 QList<OptionRow> SubscriptionRules::optionRows(activity::ActivityContext& ctx,

@@ -15,6 +15,8 @@ public:
     bool readyToPrice(const activity::framework::Registration& r) const override;
     QList<activity::framework::OptionRow> optionRows(
         activity::ActivityContext& ctx, const activity::framework::Registration& r) override;
+    QList<QPair<qint64, QString>> dropDown(activity::ActivityContext& ctx, const QString& key,
+                                           const activity::framework::Registration& r) override;
     std::optional<core::CheckFailure> check(activity::ActivityContext& ctx,
                                             const activity::framework::Registration& r,
                                             int page) override;

@@ -1,7 +1,6 @@
 #include "activities/ticketing/ticketing_settings.h"
 
 #include "activity/sql_names.h"
-#include "core/dates.h"
 #include "core/money.h"
 #include "data/catalogue/catalogue.h"
 #include "data/connection.h"
@@ -117,8 +116,7 @@ std::optional<QString> writeShows(data::Connection& conn, const QString& code, q
     return std::nullopt;
 }
 
-int establishmentRegistrations(data::Connection& conn, const QString& code,
-                               qint64 establishment) {
+int establishmentRegistrations(data::Connection& conn, const QString& code, qint64 establishment) {
     // Registrations of the establishment or of one of its shows, each counted once.
     return conn
         .scalar(QStringLiteral("SELECT COUNT(*) FROM ACTIVITES WHERE %1 AND (ACTIVITE_id = ? "
@@ -129,31 +127,20 @@ int establishmentRegistrations(data::Connection& conn, const QString& code,
         .toInt();
 }
 
-std::optional<QString> deleteEstablishment(data::Connection& conn, const QString& code,
-                                           qint64 establishment) {
-    data::Transaction tx = conn.writeTransaction();
-    const int count = establishmentRegistrations(conn, code, establishment);
-    if (count > 0)
-        return rules::productInUseMessage(count);
-    conn.exec(QStringLiteral("DELETE FROM SPECTACLES WHERE BILLETTERIE_id = ?"), {establishment});
-    conn.exec(QStringLiteral("DELETE FROM BILLETTERIES WHERE Enr = ?"), {establishment});
-    tx.commit();
-    return std::nullopt;
+activity::ProductSettingsSetup establishmentSetup(const QString& code) {
+    return {QStringLiteral("BILLETTERIES"),
+            code,
+            QString::fromUtf8("Paramétrage de la Billetterie"),
+            QStringLiteral("BILLETTERIE_etablissement"),
+            QStringLiteral("Etablissement"),
+            QStringLiteral("BILLETTERIE_date_debut"),
+            QStringLiteral("BILLETTERIE_date_fin")};
 }
 
 std::optional<core::CheckFailure> checkEstablishment(const QHash<QString, QString>& panel) {
-    const QString name = QStringLiteral("BILLETTERIE_etablissement");
-    const QString start = QStringLiteral("BILLETTERIE_date_debut");
-    const QString end = QStringLiteral("BILLETTERIE_date_fin");
-    if (panel.value(name).trimmed().isEmpty())
-        return core::CheckFailure{QString::fromUtf8("La salle de cinéma est obligatoire"), name};
-    const QDate from = core::readDate(panel.value(start));
-    if (!from.isValid())
-        return core::CheckFailure{QStringLiteral("La date est obligatoire !"), start};
-    const QDate to = core::readDate(panel.value(end));
-    if (to.isValid() && from > to)
-        return core::CheckFailure{QString::fromUtf8("La date est erronée !"), end};
-    return std::nullopt;
+    return activity::checkProductPeriod(panel, establishmentSetup(QString()),
+                                        QString::fromUtf8("La salle de cinéma est obligatoire"),
+                                        false);
 }
 
 }  // namespace qm::activities::ticketing

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <optional>
 
+#include "activity/product_settings_form.h"
 #include "core/check_failure.h"
 
 namespace qm::data {
@@ -42,10 +43,8 @@ QString showInUseMessage(const QString& label, int count);
 // Registrations of the activity that use the establishment or one of its shows.
 int establishmentRegistrations(data::Connection& conn, const QString& code, qint64 establishment);
 
-// Deletes an establishment together with its shows, in one transaction. Refused with the message
-// when registrations of the activity use the establishment or one of its shows.
-std::optional<QString> deleteEstablishment(data::Connection& conn, const QString& code,
-                                           qint64 establishment);
+// The establishments' table as their settings show it, for the activity `code`.
+activity::ProductSettingsSetup establishmentSetup(const QString& code);
 
 // The checks of the establishment's panel, by column: the name, a start date, an end date not
 // before it.

@@ -1,21 +1,15 @@
 #include "activities/ticketing/ticketing_settings_form.h"
 
-#include <stdexcept>
-
 #include "activity/activity_context.h"
 #include "core/dates.h"
 #include "core/french_format.h"
 #include "core/money.h"
 #include "core/services/clock.h"
 #include "core/services/message_service.h"
-#include "core/services/status_service.h"
 #include "data/catalogue/catalogue.h"
 #include "data/connection.h"
 #include "data/db_error.h"
-#include "data/record.h"
 #include "rules/expression.h"
-#include "rules/product_guard.h"
-#include "rules/settings_reads.h"
 #include "rules/text_helpers.h"
 #include "ui/model/panel/input_checks.h"
 #include "ui/model/panel/sheet_items.h"
@@ -26,10 +20,8 @@ namespace {
 
 using namespace ui::ItemType;
 
-const QString kTable = QStringLiteral("BILLETTERIES");
 const QString kName = QStringLiteral("BILLETTERIE_etablissement");
 const QString kStart = QStringLiteral("BILLETTERIE_date_debut");
-const QString kEnd = QStringLiteral("BILLETTERIE_date_fin");
 const QString kLabel = QStringLiteral("BILLETTERIE_libelle");
 const QString kTicketed = QStringLiteral("BILLETTERIE_ce");
 const QString kMacro = QStringLiteral("BILLETTERIE_vba");
@@ -40,11 +32,6 @@ const QString kView = QStringLiteral("ID_Visualiser");
 
 QString tabbed(const char* caption) {
     return QString::fromUtf8(caption) + QLatin1Char('\t');
-}
-
-bool changesRecords(const QString& command) {
-    return command == QLatin1String("ID_Nouveau") || command == QLatin1String("ID_Modifier") ||
-           command == QLatin1String("ID_Supprimer") || command == QLatin1String("ID_Dupliquer");
 }
 
 const data::TableDef& showsTable() {
@@ -59,10 +46,6 @@ QStringList tariffColumns() {
     for (int n = 1; n <= 5; ++n) columns << kSubscription + QString::number(n);
     columns << kPlaces << kMacro;
     return columns;
-}
-
-bool licenceFlag(data::Connection& conn, const char* column) {
-    return rules::getLicenceSetting(conn, QString::fromLatin1(column)) == QLatin1String("Vrai");
 }
 
 // A money entry's text: the amount as "Currency", empty for 0.
@@ -98,32 +81,21 @@ const std::array<TariffClass, 5>& tariffClasses() {
 
 TicketingSettingsForm::TicketingSettingsForm(data::Connection& conn, core::Services services,
                                              QString activityCode)
-    : conn_(conn), services_(services), code_(std::move(activityCode)), commands_(kTable, kName) {}
+    : ProductSettingsForm(conn, services, establishmentSetup(activityCode)) {}
 
-TicketingSettingsForm::~TicketingSettingsForm() {
-    // A row lock still held goes with the form.
-    state_.edit.end();
+QString TicketingSettingsForm::previewTitle() const {
+    const QDate today = services().clock ? services().clock->today() : QDate::currentDate();
+    return QStringLiteral("Billetterie au ") +
+           core::frenchLocale().toString(today, QStringLiteral("ddd dd MMM yyyy")) +
+           QStringLiteral("\n\n");
 }
 
-QString TicketingSettingsForm::caption() const {
-    return QString::fromUtf8("Paramétrage de la Billetterie");
-}
-
-void TicketingSettingsForm::start() {
-    buildPanels();
-    ui::applyColumnLimits(product_, *data::Catalogue::instance().table(kTable));
-    ui::applyColumnLimits(tariff_, showsTable());
-    wirePanels();
-    currentOnly_ = licenceFlag(conn_, "PARAMETRAGE_encours");
-    loadEstablishment(0);
-    onQuery();
-}
-
-void TicketingSettingsForm::buildPanels() {
+void TicketingSettingsForm::buildPanel(ui::Panel& product) {
     auto add = [](ui::Panel& p, int type, const char* key, const char* caption, int level = 0) {
         ui::PanelItem* item = p.add(type, QString::fromUtf8(key), tabbed(caption), level);
-        if (type == TextDropDown && QByteArray(key).contains("date"))
-            item->setDropDown(ui::DropDown::Date);
+        if (type == TextDropDown)
+            item->setDropDown(QByteArray(key).contains("date") ? ui::DropDown::Date
+                                                               : ui::DropDown::List);
         return item;
     };
     auto group = [](ui::Panel& p, int type, const char* key, const char* caption, int level = 0) {
@@ -132,23 +104,23 @@ void TicketingSettingsForm::buildPanels() {
         item->setExpanded(true);
         return item;
     };
-    add(product_, TextDropDown, "BILLETTERIE_etablissement", "Etablissement :")
+    add(product, TextDropDown, "BILLETTERIE_etablissement", "Etablissement :")
         ->setTooltip(QStringLiteral("Club, Centre culturel..."));
-    add(product_, TextDropDown, "BILLETTERIE_date_debut", "Date début :");
-    add(product_, TextDropDown, "BILLETTERIE_date_fin", "Date fin :");
-    product_.add(Separator);
-    group(product_, Group, "", "Comptabilité");
-    add(product_, TextDropDown, "BILLETTERIE_produit_compte", "Compte :", 1);
-    add(product_, Text, "BILLETTERIE_produit_intitule", "Intitulé :", 1);
-    add(product_, TextDropDown, "BILLETTERIE_analytique", "Code analytique :", 1);
-    group(product_, TitleLine, "", "Comptabilité auxiliaire sans détail des Comptes Clients", 1);
-    add(product_, TextDropDown, "BILLETTERIE_organisme_compte", "Compte :", 1);
-    add(product_, Text, "BILLETTERIE_organisme_intitule", "Intitulé :", 1);
-    group(product_, Group, "", "Participation VBA");
-    add(product_, Text, "BILLETTERIE_vba", "Fonction VBA :", 1);
-    group(product_, TitleLine, "",
+    add(product, TextDropDown, "BILLETTERIE_date_debut", "Date début :");
+    add(product, TextDropDown, "BILLETTERIE_date_fin", "Date fin :");
+    product.add(Separator);
+    group(product, Group, "", "Comptabilité");
+    add(product, TextDropDown, "BILLETTERIE_produit_compte", "Compte :", 1);
+    add(product, Text, "BILLETTERIE_produit_intitule", "Intitulé :", 1);
+    add(product, TextDropDown, "BILLETTERIE_analytique", "Code analytique :", 1);
+    group(product, TitleLine, "", "Comptabilité auxiliaire sans détail des Comptes Clients", 1);
+    add(product, TextDropDown, "BILLETTERIE_organisme_compte", "Compte :", 1);
+    add(product, Text, "BILLETTERIE_organisme_intitule", "Intitulé :", 1);
+    group(product, Group, "", "Participation VBA");
+    add(product, Text, "BILLETTERIE_vba", "Fonction VBA :", 1);
+    group(product, TitleLine, "",
           "Participation CE suivant le Budget annuel et le Plafonnement par OD", 1);
-    add(product_, TextDropDown, "BILLETTERIE_analytique2", "Code Commission :", 1);
+    add(product, TextDropDown, "BILLETTERIE_analytique2", "Code Commission :", 1);
 
     add(tariff_, Number, "BILLETTERIE_place_maxi", "Places disponibles :");
     group(tariff_, Group, "Unique", "Billetterie Tarif unique");
@@ -173,276 +145,79 @@ void TicketingSettingsForm::buildPanels() {
     group(tariff_, Group, "abonnement", "Abonnement Tarif");
     for (int n = 1; n <= 5; ++n)
         tariff_.add(Number, kSubscription + QString::number(n), QString(), 1);
-}
-
-void TicketingSettingsForm::wirePanels() {
-    using ui::Origin;
+    ui::applyColumnLimits(tariff_, showsTable());
+    // The tariff panel marks the sheet modified as the product's items do; its entries are read.
     using ui::PanelItem;
-    for (ui::Panel* panel : {&product_, &tariff_}) {
-        QObject::connect(panel, &ui::Panel::textTyped, panel,
-                         [this](PanelItem*, const QString&) { changed(); });
-        QObject::connect(panel, &ui::Panel::editStarting, panel,
-                         [this](PanelItem* item, ui::EditStart& edit) {
-                             ui::selectItemText(editable() ? state_.mode : kView, *item, edit);
-                         });
-    }
-    QObject::connect(&product_, &ui::Panel::valueChanged, &product_,
-                     [this](PanelItem* item, Origin) { productChanged(*item); });
-    QObject::connect(&product_, &ui::Panel::editEnded, &product_, [this](PanelItem* item) {
-        QString text = item->text().trimmed();
-        if (item->key().contains(QLatin1String("date"), Qt::CaseInsensitive)) {
-            const QDate d = core::readDate(text);
-            text = d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-        }
-        if (text != item->text())
-            item->setValue(text);
-    });
-    QObject::connect(
-        &product_, &ui::Panel::listOpening, &product_, [this](PanelItem* item, bool& cancel) {
-            if (!editable() || item->key().isEmpty()) {
-                cancel = !editable();
-                return;
-            }
-            const QString key = item->key();
-            if (key.contains(QLatin1String("date")))
-                return;
-            item->clearSubItems();
-            QString entries;
-            if (key == kName) {
-                data::Query q = conn_.query(
-                    QStringLiteral("SELECT DISTINCT BILLETTERIE_etablissement FROM BILLETTERIES "
-                                   "WHERE BILLETTERIE_etablissement IS NOT NULL ORDER BY "
-                                   "BILLETTERIE_etablissement"));
-                while (q.next()) item->addEntry(q.value(0).toString());
-                return;
-            }
-            std::function<QString()> source;
-            if (key == QLatin1String("BILLETTERIE_produit_compte"))
-                source = sources_.operatingAccounts;
-            else if (key == QLatin1String("BILLETTERIE_organisme_compte"))
-                source = sources_.customerAccounts;
-            else if (key.startsWith(QLatin1String("BILLETTERIE_analytique"))) {
-                source = sources_.analyticCodes;
-                item->addEntry(QString());
-            }
-            if (source)
-                for (const QString& entry : source().split(QLatin1Char(';')))
-                    if (!entry.trimmed().isEmpty())
-                        item->addEntry(entry);
-        });
-    QObject::connect(&tariff_, &ui::Panel::valueChanged, &tariff_, [this](PanelItem* item, Origin) {
-        if (!item->key().isEmpty())
-            changed();
-    });
+    QObject::connect(&tariff_, &ui::Panel::textTyped, &tariff_,
+                     [this](PanelItem*, const QString&) { changed(); });
+    QObject::connect(&tariff_, &ui::Panel::editStarting, &tariff_,
+                     [this](PanelItem* item, ui::EditStart& edit) {
+                         ui::selectItemText(editable() ? mode() : kView, *item, edit);
+                     });
+    QObject::connect(&tariff_, &ui::Panel::valueChanged, &tariff_,
+                     [this](PanelItem* item, ui::Origin) {
+                         if (!item->key().isEmpty())
+                             changed();
+                     });
     QObject::connect(&tariff_, &ui::Panel::editEnded, &tariff_,
                      [this](PanelItem* item) { tariffEntered(*item); });
 }
 
-void TicketingSettingsForm::productChanged(ui::PanelItem& item) {
-    const QString key = item.key();
-    const QString value = item.text();
-    const int arrow = value.indexOf(QLatin1String("->"));
-    if (arrow >= 0 && (key == QLatin1String("BILLETTERIE_produit_compte") ||
-                       key == QLatin1String("BILLETTERIE_organisme_compte"))) {
-        const QString label = key == QLatin1String("BILLETTERIE_produit_compte")
-                                  ? QStringLiteral("BILLETTERIE_produit_intitule")
-                                  : QStringLiteral("BILLETTERIE_organisme_intitule");
-        product_.setValue(label, value.mid(arrow + 3));
-        item.setValue(value.left(arrow).trimmed());
-        return;  // the account's own change comes back here
-    }
-    if (arrow >= 0 && key.startsWith(QLatin1String("BILLETTERIE_analytique"))) {
-        item.setValue(value.left(arrow).trimmed());
-        return;
-    }
-    if (!key.isEmpty())
-        changed();
-}
-
-void TicketingSettingsForm::changed() {
-    if (loading_ > 0 || tab_ != 2 || !editable() || state_.modified)
-        return;
-    state_.modified = true;
-    onMenuRefresh();
-}
-
-void TicketingSettingsForm::linesChanged() {
-    if (view_.linesChanged)
-        view_.linesChanged();
-}
-
-void TicketingSettingsForm::setCurrentOnly(bool on) {
-    if (currentOnly_ == on)
-        return;
-    currentOnly_ = on;
-    if (loading_ == 0) {
-        state_.enr = selected_;
-        onQuery();
-    }
-}
-
-void TicketingSettingsForm::onQuery() {
-    QString sql = QStringLiteral(
-        "SELECT Enr, BILLETTERIE_etablissement, BILLETTERIE_date_debut, BILLETTERIE_date_fin "
-        "FROM BILLETTERIES");
-    QVariantList binds;
-    if (currentOnly_) {
-        sql += QStringLiteral(" WHERE BILLETTERIE_date_fin >= ? OR BILLETTERIE_date_fin IS NULL");
-        binds << (services_.clock ? services_.clock->today() : QDate::currentDate());
-    }
-    sql += QStringLiteral(" ORDER BY BILLETTERIE_date_debut DESC, Enr DESC");
-    ui::ListData data({ui::ListColumn::text(QStringLiteral("Etablissement")),
-                       ui::ListColumn::date(QString::fromUtf8("Date début")),
-                       ui::ListColumn::date(QStringLiteral("Date fin"))});
-    data::Query q = conn_.query(sql, binds);
-    while (q.next()) {
-        const int row = data.appendRow(q.integer(QStringLiteral("Enr")));
-        data.setText(row, 0, q.text(kName));
-        if (const QDate d = q.date(kStart); d.isValid())
-            data.setDate(row, 1, d);
-        if (const QDate d = q.date(kEnd); d.isValid())
-            data.setDate(row, 2, d);
-    }
-    rows_ = std::move(data);
-    selected_ = 0;
-    for (int r = 0; r < rows_.rowCount(); ++r)
-        if (state_.enr != 0 && rows_.key(r) == state_.enr)
-            selected_ = state_.enr;
-    if (selected_ == 0 && rows_.rowCount() > 0)
-        selected_ = rows_.key(0);
-    if (view_.listReloaded)
-        view_.listReloaded();
-}
-
-QString TicketingSettingsForm::rowText(qint64 enr, int column) const {
-    for (int r = 0; r < rows_.rowCount(); ++r)
-        if (rows_.key(r) == enr) {
-            if (column == 0)
-                return rows_.displayText(r, 0);
-            const QDate d = rows_.value(r, column).toDate();
-            return d.isValid() ? core::frenchLocale().toString(d, QStringLiteral("dd MMM yyyy"))
-                               : QString();
-        }
-    return {};
-}
-
-void TicketingSettingsForm::onMenuAction(const QString& command) {
-    if (services_.status)
-        services_.status->showStatusMessage();
-    if (readOnlyUser_ && changesRecords(command))
-        return;
-    if (!services_.message || !services_.clock)
-        throw std::logic_error("the ticketing settings without their message service or clock");
-    if (command == QLatin1String("ID_Dupliquer") && tab_ == 2)
-        return duplicateLine();
-    if (command == QLatin1String("ID_Dupliquer") && selected_ == 0)
-        return;
-    if (command == QLatin1String("ID_Suivant"))
-        return openTariff();
-    if (command == QString::fromUtf8("ID_Précédent"))
-        return closeTariff();
-    if (command == QLatin1String("ID_Supprimer"))
-        return remove();
-    // The tariff panel's values reach the table only once written back into their line.
-    if (command == QLatin1String("ID_Enregistrer") && (!editable() || linesTab_ == 2))
-        return;
-    ui::ListFormContext context{conn_,           *services_.message,   *services_.clock,
-                                quitInProgress_, saveQuestionSeconds_, rows_.rowCount()};
-    commands_.handle(command, {selected_, rowText(selected_, 0)}, *this, state_, context);
-    if (command == QLatin1String("ID_Dupliquer") && editable()) {
-        // Every show of the copy is a new one; the source keeps its own.
-        for (ShowLine& l : lines_) l.enr = 0;
-    }
-    if (command == QLatin1String("ID_Nouveau") || command == QLatin1String("ID_Dupliquer") ||
-        command == QLatin1String("ID_Modifier"))
-        product_.setTag(editable() ? QStringLiteral("X") : QString());
-    if (!editable())
-        product_.setTag(QString());
-    onMenuRefresh();
-}
-
-void TicketingSettingsForm::remove() {
-    if (selected_ == 0)
-        return;
-    const qint64 key = selected_;
-    state_.enr = key;
-    const QString title = caption();
-    if (const int count = establishmentRegistrations(conn_, code_, key); count > 0) {
-        services_.message->timedMsgBox(rules::productInUseMessage(count), core::MsgKind::Ok,
-                                       core::MsgAnswer::Ok, title, 30);
-        return;
-    }
-    QString question = QStringLiteral("Voulez-vous supprimer l'enregistrement : ") +
-                       rowText(key, 0) + QStringLiteral(" du ") + rowText(key, 1);
-    if (const QString end = rowText(key, 2); !end.isEmpty())
-        question += QStringLiteral(" au ") + end;
-    if (services_.message->timedMsgBox(question + QStringLiteral(" ?"), core::MsgKind::OkCancel,
-                                       core::MsgAnswer::Cancel, title, 30) != core::MsgAnswer::Ok)
-        return;
-    try {
-        // Counted again in the deletion's transaction: a registration saved meanwhile refuses.
-        if (const std::optional<QString> refusal = deleteEstablishment(conn_, code_, key)) {
-            services_.message->timedMsgBox(*refusal, core::MsgKind::Ok, core::MsgAnswer::Ok, title,
-                                           30);
-            return;
-        }
-    } catch (const data::DbError& e) {
-        services_.message->timedMsgBox(e.message(), core::MsgKind::Ok, core::MsgAnswer::Ok, title,
-                                       30);
-    }
-    onQuery();
-    onMenuRefresh();
-}
-
-std::optional<core::CheckFailure> TicketingSettingsForm::onControle() {
-    QHash<QString, QString> panel;
-    for (const ui::PanelItem* item : product_.items())
-        if (!item->key().isEmpty())
-            panel.insert(item->key(), item->text());
+std::optional<core::CheckFailure> TicketingSettingsForm::check(
+    const QHash<QString, QString>& panel) {
     return checkEstablishment(panel);
 }
 
-void TicketingSettingsForm::onMenuRefresh() {
-    if (view_.refreshCommands)
-        view_.refreshCommands();
+QString TicketingSettingsForm::entered(const QString& key, const QString& text) const {
+    // A date that does not read is emptied.
+    if (key.contains(QLatin1String("date"), Qt::CaseInsensitive) &&
+        !core::readDate(text.trimmed()).isValid())
+        return QString();
+    return ProductSettingsForm::entered(key, text);
 }
 
-void TicketingSettingsForm::onDisplayRecord(const QString& recordKey) {
-    loadEstablishment(recordKey.toLongLong());
+bool TicketingSettingsForm::ownCommand(const QString& command) {
+    if (command == QLatin1String("ID_Dupliquer") && tab() == 2)
+        duplicateLine();
+    else if (command == QLatin1String("ID_Suivant"))
+        openTariff();
+    else if (command == QString::fromUtf8("ID_Précédent"))
+        closeTariff();
+    else
+        // The tariff panel's values reach the table only once written back into their line.
+        return command == QLatin1String("ID_Enregistrer") && linesTab_ == 2;
+    return true;
 }
 
-void TicketingSettingsForm::loadEstablishment(qint64 enr) {
-    ++loading_;
-    if (services_.status)
-        services_.status->showProgress(10, QStringLiteral("Requête en cours"));
-    ui::clearSheetItems(product_, {}, true);
+void TicketingSettingsForm::duplicated() {
+    // Every show of the copy is a new one; the source keeps its own.
+    for (ShowLine& l : lines_) l.enr = 0;
+}
+
+int TicketingSettingsForm::registrations(qint64 enr) {
+    return establishmentRegistrations(connection(), setup().activityCode, enr);
+}
+
+void TicketingSettingsForm::deleteAlongside(qint64 enr) {
+    connection().exec(QStringLiteral("DELETE FROM SPECTACLES WHERE BILLETTERIE_id = ?"), {enr});
+}
+
+std::optional<QString> TicketingSettingsForm::saveAlongside(qint64 enr) {
+    return writeShows(connection(), setup().activityCode, enr, lines_);
+}
+
+void TicketingSettingsForm::loadAlongside(qint64 enr) {
     ui::clearSheetItems(tariff_, {}, true);
-    // The body account has no use with detailed customer accounts or with cash-basis accounting.
-    bodyShown_ = !licenceFlag(conn_, "COMPTA_detail") &&
-                 !licenceFlag(conn_, "COMPTA_encaissement_decaissement");
-    for (ui::PanelItem* item : product_.items())
-        if (item->key().contains(QLatin1String("organisme")))
-            item->setVisible(bodyShown_);
-    if (enr != 0)
-        if (const std::optional<data::Record> row =
-                data::Record::load(conn_, *data::Catalogue::instance().table(kTable), enr))
-            for (ui::PanelItem* item : product_.items())
-                if (!item->key().isEmpty() && row->hasField(item->key()))
-                    item->setValue(data::valueText(row->value(item->key())));
     loadSubscriberCaptions();
-    lines_ = enr != 0 ? loadShows(conn_, enr) : QList<ShowLine>();
+    lines_ = enr != 0 ? loadShows(connection(), enr) : QList<ShowLine>();
     // Outside view mode the grid offers its empty lines below the shows.
-    if (state_.mode != kView)
+    if (mode() != kView)
         while (lines_.size() < kShowLines) lines_.append(ShowLine());
     currentLine_ = lines_.isEmpty() ? -1 : 0;
     linesTab_ = 1;
-    product_.setRedraw(true);
     tariff_.setRedraw(true);
-    if (services_.status)
-        services_.status->showStatusMessage();
-    --loading_;
-    if (view_.showLinesTab)
-        view_.showLinesTab(1);
+    if (linesView_.showLinesTab)
+        linesView_.showLinesTab(1);
     linesChanged();
 }
 
@@ -450,88 +225,45 @@ void TicketingSettingsForm::loadSubscriberCaptions() {
     tariff_.require(kSubscriptionHeader).setVisible(false);
     for (int n = 1; n <= 5; ++n)
         tariff_.require(kSubscription + QString::number(n)).setVisible(false);
-    const QDate start = core::readDate(product_.text(kStart));
+    const QDate start = core::readDate(panel().text(kStart));
     if (!start.isValid())
         return;
-    data::Query q = conn_.query(
-        QStringLiteral("SELECT ABONNEMENTS_tarif.ABONNEMENT_libelle FROM ABONNEMENTS INNER JOIN "
+    data::Query q = connection().query(
+        QStringLiteral("SELECT ABONNEMENTS_tarif.ABONNEMENT_libelle, "
+                       "ABONNEMENTS_tarif.ABONNEMENT_ligne FROM ABONNEMENTS INNER JOIN "
                        "ABONNEMENTS_tarif ON ABONNEMENTS.Enr = ABONNEMENTS_tarif.ABONNEMENT_id "
                        "WHERE ABONNEMENTS.ABONNEMENT_etablissement = ? AND "
                        "ABONNEMENTS.ABONNEMENT_date_debut <= ? AND "
                        "(ABONNEMENTS.ABONNEMENT_date_fin >= ? OR ABONNEMENTS.ABONNEMENT_date_fin "
                        "IS NULL) ORDER BY ABONNEMENTS_tarif.ABONNEMENT_ligne, "
                        "ABONNEMENTS_tarif.Enr"),
-        {product_.text(kName), start, start});
-    for (int n = 1; q.next() && n <= 5; ++n) {
+        {panel().text(kName), start, start});
+    // Price n is formula n's, whatever formulas come before it.
+    while (q.next()) {
         const QString label = q.value(0).toString();
-        if (label.isEmpty())
+        const int n = q.value(1).toInt();
+        const QString key = kSubscription + QString::number(n);
+        if (label.isEmpty() || n < 1 || n > 5 || tariff_.require(key).isVisible())
             continue;
         tariff_.require(kSubscriptionHeader).setVisible(true);
-        ui::PanelItem& item = tariff_.require(kSubscription + QString::number(n));
+        ui::PanelItem& item = tariff_.require(key);
         item.setVisible(true);
         item.setCaption(QStringLiteral("Tarif ") + label + QStringLiteral(" :\t"));
     }
 }
 
-void TicketingSettingsForm::showTab(int tab) {
-    tab_ = tab;
-    if (tab == 1)
-        product_.setTag(editable() ? QStringLiteral("X") : QString());
-    if (view_.showTab)
-        view_.showTab(tab);
-    onMenuRefresh();
-}
-
-void TicketingSettingsForm::focusSheetItem(const QString& key) {
-    if (view_.focusItem)
-        view_.focusItem(key);
-}
-
-void TicketingSettingsForm::focusSheet() {
-    if (view_.focusSheet)
-        view_.focusSheet();
-}
-
 void TicketingSettingsForm::commitPendingEdit() {
-    if (view_.commitPendingEdit)
-        view_.commitPendingEdit();
+    ProductSettingsForm::commitPendingEdit();
+    if (linesView_.commitPendingEdit)
+        linesView_.commitPendingEdit();
     // A save asked from the tariff panel (the cancel question's Yes) takes its values first.
     if (linesTab_ == 2)
         closeTariff();
 }
 
-QList<QPair<QString, QVariant>> TicketingSettingsForm::sheetValues() const {
-    QList<QPair<QString, QVariant>> values;
-    const data::TableDef& table = *data::Catalogue::instance().table(kTable);
-    for (const ui::PanelItem* item : product_.items())
-        if (const data::ColumnDef* c = table.column(item->key()); c && !item->key().isEmpty())
-            values.append({c->name, item->text().trimmed()});
-    return values;
-}
-
-void TicketingSettingsForm::writeAlongside(qint64 enr) {
-    if (const std::optional<QString> refusal = writeShows(conn_, code_, enr, lines_))
-        throw data::DbError(*refusal);
-}
-
-void TicketingSettingsForm::previewList() {
-    if (view_.previewList)
-        view_.previewList();
-}
-
-void TicketingSettingsForm::printPreview() {
-    if (view_.printPreview)
-        view_.printPreview();
-}
-
-void TicketingSettingsForm::savePreviewAsPdf() {
-    if (view_.savePreviewAsPdf)
-        view_.savePreviewAsPdf();
-}
-
-void TicketingSettingsForm::continueQuit() {
-    if (view_.quitContinues)
-        view_.quitContinues();
+void TicketingSettingsForm::linesChanged() {
+    if (linesView_.linesChanged)
+        linesView_.linesChanged();
 }
 
 // ----- the show lines
@@ -568,27 +300,25 @@ void TicketingSettingsForm::setCell(int i, const QString& column, const QString&
         try {
             value = data::convertForColumn(*c, trimmed);
         } catch (const data::DbError& e) {
-            services_.message->timedMsgBox(e.message(), core::MsgKind::Ok, core::MsgAnswer::Ok,
-                                           caption(), 30);
+            services().message->timedMsgBox(e.message(), core::MsgKind::Ok, core::MsgAnswer::Ok,
+                                            caption(), 30);
             return;
         }
     }
     lines_[i].values.insert(c->name, value);
-    state_.modified = true;
-    onMenuRefresh();
+    markModified();
 }
 
 void TicketingSettingsForm::setTick(int i, const QString& column, bool on) {
     if (!editable() || i < 0 || i >= lines_.size())
         return;
     lines_[i].values.insert(column, on);
-    state_.modified = true;
-    onMenuRefresh();
+    markModified();
 }
 
 QStringList TicketingSettingsForm::genres() const {
     QStringList out;
-    data::Query q = conn_.query(
+    data::Query q = connection().query(
         QStringLiteral("SELECT DISTINCT BILLETTERIE_genre FROM SPECTACLES WHERE BILLETTERIE_genre "
                        "IS NOT NULL AND BILLETTERIE_genre <> ? ORDER BY BILLETTERIE_genre"),
         {QString()});
@@ -602,13 +332,12 @@ void TicketingSettingsForm::deleteLine(int i) {
     const QString question = QStringLiteral("Voulez-vous supprimer l'enregistrement : ") +
                              QStringLiteral(" la Ligne N° ") + QString::number(i + 1) +
                              QStringLiteral(" ?");
-    if (services_.message->timedMsgBox(question, core::MsgKind::OkCancel, core::MsgAnswer::Cancel,
-                                       caption(), 30) != core::MsgAnswer::Ok)
+    if (services().message->timedMsgBox(question, core::MsgKind::OkCancel, core::MsgAnswer::Cancel,
+                                        caption(), 30) != core::MsgAnswer::Ok)
         return;
     // The line stays, empty; the show it held goes at the save, no line holding its key.
     lines_[i] = ShowLine();
-    state_.modified = true;
-    onMenuRefresh();
+    markModified();
     linesChanged();
 }
 
@@ -621,8 +350,7 @@ void TicketingSettingsForm::duplicateLine() {
             copy.enr = 0;  // saved as a new show
             lines_[i] = copy;
             currentLine_ = i;
-            state_.modified = true;
-            onMenuRefresh();
+            markModified();
             linesChanged();
             return;
         }
@@ -631,7 +359,7 @@ void TicketingSettingsForm::duplicateLine() {
 void TicketingSettingsForm::openTariff() {
     if (currentLine_ < 0 || currentLine_ >= lines_.size() || lines_[currentLine_].label().isEmpty())
         return;
-    ++loading_;
+    setLoading(true);
     const ShowLine& l = lines_[currentLine_];
     ui::clearSheetItems(tariff_, QStringLiteral("pourcentage"), true);
     for (const QString& column : tariffColumns()) {
@@ -646,9 +374,9 @@ void TicketingSettingsForm::openTariff() {
     computeFamilyCosts(0);
     linesTab_ = 2;
     tariff_.setRedraw(true);
-    --loading_;
-    if (view_.showLinesTab)
-        view_.showLinesTab(2);
+    setLoading(false);
+    if (linesView_.showLinesTab)
+        linesView_.showLinesTab(2);
     onMenuRefresh();
 }
 
@@ -668,8 +396,8 @@ void TicketingSettingsForm::closeTariff() {
         }
     }
     linesTab_ = 1;
-    if (view_.showLinesTab)
-        view_.showLinesTab(1);
+    if (linesView_.showLinesTab)
+        linesView_.showLinesTab(1);
     onMenuRefresh();
     linesChanged();
 }
@@ -701,7 +429,7 @@ void TicketingSettingsForm::tariffEntered(ui::PanelItem& item) {
 }
 
 void TicketingSettingsForm::computeFamilyCosts(int onlyClass) {
-    ++loading_;
+    setLoading(true);
     for (int c = 1; c <= 5; ++c) {
         if (onlyClass != 0 && c != onlyClass)
             continue;
@@ -722,7 +450,7 @@ void TicketingSettingsForm::computeFamilyCosts(int onlyClass) {
         const core::Money share = rules::parseAmountMoney(tariff_.text(tc.share));
         tariff_.setValue(tc.cost, activity::currencyText(price - share));
     }
-    --loading_;
+    setLoading(false);
 }
 
 }  // namespace qm::activities::ticketing

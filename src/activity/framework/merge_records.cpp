@@ -135,8 +135,20 @@ RegistrationMergeData buildMergeData(ActivityContext& ctx, const SheetDescriptor
                    data::getDisplayExpression(d, QStringLiteral("ACCORD_etat")), Kind::Text});
     fields.append(
         {QStringLiteral("etat_date"), QStringLiteral("ACTIVITES.ACCORD_date"), Kind::LongDate});
-    for (const MergeField& m : sheet.mergeFields)
+    // A participant's field gives one line per participant of the registration.
+    bool perParticipant = false;
+    for (const MergeField& m : sheet.mergeFields) {
+        if (m.source == MergeField::Source::Participant) {
+            perParticipant = true;
+            fields.append({m.name,
+                           d.concat({QStringLiteral("ACTIVITES_participants.PARTICIPANT_prenoms"),
+                                     data::Dialect::literal(QStringLiteral(" ")),
+                                     QStringLiteral("ACTIVITES_participants.PARTICIPANT_nom")}),
+                           Kind::Text});
+            continue;
+        }
         fields.append({m.name, m.expression, kindOf(m.expression)});
+    }
     for (qsizetype i = qsizetype(std::size(kHead) + std::size(kTail)); i < fields.size(); ++i)
         names << fields[i].name;
     // The paid sum, the balance and the three amounts of the totals' columns.
@@ -164,9 +176,16 @@ RegistrationMergeData buildMergeData(ActivityContext& ctx, const SheetDescriptor
     QString sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", "));
     if (!totals.sql.trimmed().startsWith(QLatin1Char(',')))
         sql += QStringLiteral(", ");
-    sql += totals.sql + QStringLiteral(" FROM ") + registrationJoins(sheet) +
-           QStringLiteral(" WHERE ACTIVITES.Enr IN (") + marks.join(QLatin1Char(',')) +
-           QStringLiteral(") ORDER BY ACTIVITES.Enr");
+    QString from = registrationJoins(sheet);
+    if (perParticipant)
+        from = QStringLiteral(
+                   "(%1) LEFT JOIN ACTIVITES_participants ON ACTIVITES.Enr = "
+                   "ACTIVITES_participants.PARTICIPANT_id")
+                   .arg(from);
+    sql +=
+        totals.sql + QStringLiteral(" FROM ") + from + QStringLiteral(" WHERE ACTIVITES.Enr IN (") +
+        marks.join(QLatin1Char(',')) + QStringLiteral(") ORDER BY ACTIVITES.Enr") +
+        (perParticipant ? QStringLiteral(", ACTIVITES_participants.PARTICIPANT_ligne") : QString());
     QVariantList all = totals.binds;
     all << binds;
     const QString organisation = rules::getLicenceSetting(conn, QStringLiteral("LICENCE_nom"));

@@ -15,7 +15,7 @@ QString withCeiling(const QString& figure, bool hasCeiling, const QString& ceili
 }  // namespace
 
 QList<RecapRow> buildRecap(const Registration& r, const QString& countCaption,
-                           std::optional<Money> balance) {
+                           std::optional<Money> balance, PaymentStyle style) {
     QList<RecapRow> rows;
     if (r.memberName.isEmpty())
         return rows;
@@ -58,7 +58,9 @@ QList<RecapRow> buildRecap(const Registration& r, const QString& countCaption,
     row(QStringLiteral("Participation = ") + currencyText(-r.council), 3);
     row(currencyText(r.family), 2, true, 480, 14);
     if (balance) {
-        row(QString::fromUtf8("Reste à payer"), 2, true);
+        row(style == PaymentStyle::Refunds ? QString::fromUtf8("à Rembourser")
+                                           : QString::fromUtf8("Reste à payer"),
+            2, true);
         row(currencyText(*balance), 3, true, 480, 14);
     }
     return rows;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "activity/framework/registration.h"
+#include "activity/framework/sheet_descriptor.h"
 
 namespace qm::activity::framework {
 
@@ -23,10 +24,12 @@ struct RecapRow {
 
 // The recap of the registration: the member, the season with what the member already used of
 // its ceilings (this registration's share included in the money), the tariff lines, the share,
-// the family's cost and, once a schedule exists, the signed balance. `countCaption` names what
-// the counts count ("Nombre de tickets déjà achetés" on ticketing). Empty without a member; two
-// rows without a product.
+// the family's cost and, once a schedule exists, the signed balance, "Reste à payer" by the
+// family or "à Rembourser" by the council on a sheet of refunds. `countCaption` names what the
+// counts count ("Nombre de tickets déjà achetés" on ticketing). Empty without a member; two rows
+// without a product.
 QList<RecapRow> buildRecap(const Registration& r, const QString& countCaption,
-                           std::optional<core::Money> balance);
+                           std::optional<core::Money> balance,
+                           PaymentStyle style = PaymentStyle::Payments);
 
 }  // namespace qm::activity::framework

@@ -260,6 +260,8 @@ RegistrationSaveResult RegistrationStore::save(const SaveRequest& request) {
     save.activityCode = sheet_.code;
     save.tillCode = sheet_.till();
     save.tillLabel = request.label;
+    // A refund goes out of the till, its cancellation comes back in.
+    save.traits.councilPays = sheet_.paymentStyle == PaymentStyle::Refunds;
     save.storeRegistration = [&](data::Record& row) { fill(row, r); };
     // The entries the payment lines pointed to before this save rewrites them, read inside its
     // transaction: the posting cancels those of dropped lines.

@@ -3,6 +3,7 @@
 #include "activity/member_pick_handback.h"
 #include "activity/participants.h"
 #include "activity/payment_balance.h"
+#include "activity/payment_defaults.h"
 #include "activity/payment_lines.h"
 #include "activity/payment_panels.h"
 #include "activity/payment_schedule.h"
@@ -86,23 +87,7 @@ void SheetController::buildPanels() {
         costs_.addChild(g, PaymentItem::Amount, QStringLiteral("ANNULATION_cout_activite"));
         costs_.addChild(g, PaymentItem::Amount, QStringLiteral("ANNULATION_participation_ce"));
     }
-    auto row = [&](const QString& group, const QString& prefix, const QString& suffix) {
-        ui::PanelItem* g = payments_.add(ui::ItemType::Group, group);
-        payments_.addChild(g, PaymentItem::ReadOnly, prefix + QStringLiteral("compta") + suffix)
-            ->setVisible(false);
-        payments_.addChild(g, PaymentItem::Amount, prefix + QStringLiteral("montant") + suffix);
-        payments_.addChild(g, PaymentItem::Date, prefix + QStringLiteral("date") + suffix);
-        payments_.addChild(g, PaymentItem::ModeList, prefix + QStringLiteral("mode") + suffix);
-        payments_.addChild(g, PaymentItem::Text, prefix + QStringLiteral("piece") + suffix);
-    };
-    row(QStringLiteral("ACOMPTE"), QStringLiteral("ACOMPTE_"), QString());
-    for (int n = 1; n <= 9; ++n) row(QString(), QStringLiteral("REGLEMENT_"), QString::number(n));
-    ui::PanelItem* echeancier = payments_.add(ui::ItemType::Group, QStringLiteral("ECHEANCIER"));
-    for (const char* key :
-         {"ECHEANCE_nombre", "ECHEANCE_periodicite", "ECHEANCE_a_partir", "ECHEANCE_mode"})
-        payments_.addChild(echeancier, ui::ItemType::Text, QString::fromLatin1(key));
-    for (int s = 1; s <= 3; ++s)
-        row(QString(), QStringLiteral("REMBOURSEMENT_"), s == 1 ? QString() : QString::number(s));
+    buildPaymentsPanel(payments_, refunds());
 }
 
 SheetPanels SheetController::panels() {
@@ -162,7 +147,7 @@ bool SheetController::open(qint64 enr, const QString& mode) {
     if (const std::optional<data::Record> row = data::Record::load(
             ctx_.conn, *data::Catalogue::instance().table(QStringLiteral("ACTIVITES")), enr))
         LoadRecordToSheet(panels(), *row);
-    LoadPaymentLines(ctx_, panels(), enr, doc_.family);
+    LoadPaymentLines(ctx_, panels(), enr, refunds() ? -doc_.council : doc_.family);
     tariffReady_ = false;
     price();
     tariffReady_ = false;
@@ -314,7 +299,13 @@ void SheetController::setRegistrationDate(const QDate& date) {
     if (viewing())
         return;
     touch();
+    const bool moved = date != doc_.registrationDate;
     doc_.registrationDate = date;
+    if (moved && sheet().product.clearedByNewDate && doc_.product.isValid()) {
+        doc_.product = ProductRow();
+        doc_.formula = ProductRow();
+        doc_.options = rules_.optionRows(ctx_, doc_);
+    }
     tariffReady_ = false;
     syncBridge();
     price();
@@ -396,6 +387,10 @@ bool SheetController::tariffInit() {
         return false;
     if (sheet().hasFormula)
         doc_.formula = store_.loadProduct(sheet().formula, doc_.formula.enr);
+    for (const ProductInfo& info : sheet().productInfo)
+        if (sheet().extraColumns.contains(info.key))
+            doc_.extra.insert(info.key,
+                              (info.formula ? doc_.formula : doc_.product).value(info.column));
 
     // The season of the product's start date (the registration date when the product has none
     // to give) and what the member already received in it.
@@ -460,9 +455,45 @@ void SheetController::pushTotals() {
     costs_.setValue(QStringLiteral("TOTAL_ce"), currencyText(doc_.council));
     costs_.setValue(QStringLiteral("TOTAL_famille"), currencyText(doc_.family));
     syncBridge();
+    rebuildSchedule();
+}
+
+core::Money SheetController::amountDue() {
+    // What the council still owes the member counts against it: the refunds bring it to 0.
+    if (refunds())
+        return -ceAmountDue(panels());
     const bool council = rules_.descriptor().balance == rules::BalanceSide::Council;
-    BuildPaymentSchedule(panels(),
-                         scheduleOn(council ? ceAmountDue(panels()) : familyAmountDue(panels())));
+    return council ? ceAmountDue(panels()) : familyAmountDue(panels());
+}
+
+void SheetController::rebuildSchedule() {
+    BuildPaymentSchedule(panels(), scheduleOn(amountDue()));
+}
+
+void SheetController::paymentsChanged() {
+    if (viewing())
+        return;
+    touch();
+    syncBridge();
+    rebuildSchedule();
+}
+
+bool SheetController::paymentButton(const QString& key) {
+    if (viewing())
+        return false;
+    syncBridge();
+    const QDate date = refunds() ? doc_.registrationDate : ctx_.today();
+    if (FillPaymentDefaults(panels(), key, date, amountDue())) {
+        touch();
+        rebuildSchedule();
+        return true;
+    }
+    if (refunds() && key.startsWith(QStringLiteral("REMBOURSEMENT_piece"), Qt::CaseInsensitive)) {
+        touch();
+        payments_.setValue(key, ProposeRefundPiece(ctx_.conn, key, doc_.enr));
+        return true;
+    }
+    return false;
 }
 
 std::optional<Money> SheetController::balance() const {
@@ -474,7 +505,7 @@ std::optional<Money> SheetController::balance() const {
 }
 
 QList<RecapRow> SheetController::recap(const QString& countCaption) const {
-    return buildRecap(doc_, countCaption, balance());
+    return buildRecap(doc_, countCaption, balance(), sheet().paymentStyle);
 }
 
 QString SheetController::seats() {

@@ -83,6 +83,16 @@ public:
     // Makes the next pricing reload the products and the season ("ID_Actualiser").
     void refresh();
 
+    // The payments page changed (an amount, a date, a mode, the schedule settings): the schedule
+    // follows.
+    void paymentsChanged();
+    // The button of a payments-page item: a payment or refund amount fills its row (date, "CHQ",
+    // the balance proposed); a refund's piece number takes the next one of its type on the
+    // sheets where the council refunds the member. False when the button does nothing.
+    bool paymentButton(const QString& key);
+    // Whether the council refunds the member on this sheet (refund rows and their cancellations).
+    bool refunds() const { return sheet().paymentStyle == PaymentStyle::Refunds; }
+
     // The checks of one page (1 to 4), or of all with 0; a failure names the page and the item.
     std::optional<core::CheckFailure> check(int page = 0);
     // The save protocol: the tariff, the checks, then one transaction. The outcome says what
@@ -102,6 +112,10 @@ private:
     // has that number. `warning` receives what the reading has to say.
     bool takeHousehold(const QString& member, QString* warning = nullptr);
     void pushTotals();
+    // What the schedule is measured on: the family's amount due, or minus what the council
+    // refunds.
+    core::Money amountDue();
+    void rebuildSchedule();
     bool viewing() const { return mode_ == kView || mode_.isEmpty(); }
     void buildPanels();
 

@@ -24,27 +24,94 @@ struct ProductSource {
     QString caption;          // the sheet item's caption ("Centre culturel :")
     QString yearColumn;       // the reference year of the household it offers (LS_ir); empty
                               // or 0: the year of the registration date
+    // A new registration date empties the choice (and the formula chosen under it): it is made
+    // again among the products valid at that date.
+    bool clearedByNewDate = false;
 };
 
-// One column of the activity's list, between the member columns and the totals.
+// What a list column shows beyond a plain expression.
+enum class ListValue {
+    Expression,         // `expression`
+    RegistrationMonth,  // the month of the registration date
+    MemberName,         // the member's name: always shown, never offered in the chooser
+    MemberReference,    // ACTIVITE_matricule under the renamed member-reference caption
+    Participants,       // the registration's participants, first names first, in line order
+    One,                // 1 on every row: the count the grouped list totals
+};
+
+// How the grid shows a list column.
+enum class ListFormat { Text, Date, Month, Count, Amount };
+
+// One column of the activity's list: between the member columns and the totals, or, for a list
+// of its own columns (SheetDescriptor::ownListColumns), the whole list before the totals.
 struct ListColumnSpec {
+    ListColumnSpec() = default;
+    ListColumnSpec(QString caption, QString expression, QChar type = u'A',
+                   QString group = QString::fromUtf8("ColonnesActivité"),
+                   bool separatorAfter = false)
+        : caption(std::move(caption)),
+          expression(std::move(expression)),
+          type(type),
+          group(std::move(group)),
+          separatorAfter(separatorAfter) {}
+
     QString caption;
     QString expression;  // a catalogue column, qualified where joins need it
     QChar type = u'A';   // 'A' text, 'D' date, 'N' number
+    // The chooser's sub-menu of the column (ColonnesActivité, ColonnesParamétrage,
+    // ColonnesCompta, ColonnesCoût); lists of their own columns offer them all in one menu.
+    QString group = QString::fromUtf8("ColonnesActivité");
+    bool separatorAfter = false;
+    ListValue value = ListValue::Expression;
+    ListFormat format = ListFormat::Text;
+    // Read from the detail rows of the list's toggle: `expression` while it is ticked, this
+    // otherwise (one row per registration).
+    QString withoutDetail;
+};
+
+// A column of a list of its own columns (SheetDescriptor::ownListColumns).
+inline ListColumnSpec ownListColumn(const char* caption, const char* expression, QChar type = u'A',
+                                    ListFormat format = ListFormat::Text,
+                                    ListValue value = ListValue::Expression,
+                                    const char* withoutDetail = "") {
+    ListColumnSpec c;
+    c.caption = QString::fromUtf8(caption);
+    c.expression = QString::fromUtf8(expression);
+    c.type = type;
+    c.format = format;
+    c.value = value;
+    c.withoutDetail = QString::fromUtf8(withoutDetail);
+    return c;
+}
+
+// A tick of the list's main bar that lists the registration's detail rows, one list row each,
+// and hides the registration's sums, which the rows would repeat.
+struct ListDetailToggle {
+    QString key;  // empty: none
+    QString caption;
+    QString tooltip;
+    QString join;         // appended to the list's joins while ticked
+    QStringList columns;  // the chooser entries ticked and unticked with it
 };
 
 // A field of the merge data file: its name on the first line and the expression it reads.
 struct MergeField {
+    enum class Source {
+        Column,       // the expression, a catalogue column of the list's joins
+        Participant,  // a participant's first names, a space and name: one line per participant
+    };
     QString name;
-    QString expression;  // a catalogue column of the list's joins
+    QString expression;
+    Source source = Source::Column;
 };
 
 // A row of the registration data on a statement: a caption and what it prints.
 struct StatementRow {
     enum class Kind {
-        Text,         // the expression's value as text
-        Date,         // a date column, "dd/MM/yyyy"
-        CouncilRate,  // the council's rate from the macro "isCoefCE", when the switch is on
+        Text,           // the expression's value as text
+        Date,           // a date column, "dd/MM/yyyy"
+        CouncilRate,    // the council's rate from the macro "isCoefCE", when the switch is on
+        Beneficiaries,  // the ticked participants' first names and names, comma-separated
     };
     QString caption;
     QString expression;  // a catalogue column of the statement's joins; none for the rate
@@ -60,6 +127,16 @@ struct StatementSpec {
     QString rateSwitch;  // OPTIONS column that prints the council's rate row
     QString recapCodes;  // the codes the member's recap sums, comma-separated
     QString recapTitle;  // the recap's heading
+    // A season headline instead of the dated one: the label, " Saison ", the years of
+    // headlineDate and of seasonEnd ("2024/2025"), and `subtitle` on a line of its own.
+    QString seasonEnd;
+    QString subtitle;
+    // The header's state of a cancelled registration.
+    QString cancelledState = QStringLiteral("Annulation");
+    // The detail lines under a heading of their own ("Spectacles"), numbered where they open
+    // with a date, with their unit price; the costs then list their amounts that are not 0.
+    // Empty: the lines with their counts and amounts under "Coût activité".
+    QString detailsHeading;
 };
 
 // Who the participants of a registration are.
@@ -67,6 +144,25 @@ enum class ParticipantSource {
     Household,   // the member, the spouse and the children of the reference year
     MemberOnly,  // the member alone, always ticked
     OnePerson,   // one person of the household: ticking a row unticks the others
+};
+
+// How the payments page reads. Payments: the family pays (deposit, payments 1 to 9, refunds 1 to
+// 3). Refunds: the council refunds the member (refunds "RB" to "RB9", their cancellations on the
+// payment keys, no deposit); the balance and the till read from the council's side, a line's
+// quick fill is dated at the registration and a refund's piece number is proposed.
+enum class PaymentStyle { Payments, Refunds };
+
+// A read-only value of the product (or formula) row on the registration page: a row under the
+// member, or folded under " Plus d'informations..." beside the product.
+struct ProductInfo {
+    enum class Format { Text, Date, Currency, Percent };
+    QString key;  // the item's key
+    QString caption;
+    QString column;  // a column of the product row (of the formula row when `formula`)
+    Format format = Format::Text;
+    bool formula = false;
+    bool folded = true;
+    int level = 0;  // under the fold: its depth below the heading (0 is right under it)
 };
 
 // The state of a new registration: from the state item, or accepted at once.
@@ -100,6 +196,9 @@ struct SheetDescriptor {
     QString caption;       // the form caption, also the VBA row and the merge list's name
     QString tillCode;      // CAISSE_table of its till lines; the code when empty
     QString countCaption;  // what the recap's counts count ("Nombre de tickets déjà achetés")
+    // Asked before an edit with changes is dropped.
+    QString saveQuestion =
+        QString::fromUtf8("Voulez-vous enregistrer les modifications apportées ?");
     ProductSource product;
     bool hasFormula = false;
     ProductSource formula;
@@ -110,9 +209,20 @@ struct SheetDescriptor {
     QList<SheetField> fields;
     bool cancellationGroup = true;
     StatePolicy statePolicy = StatePolicy::FromItem;
-    // ACTIVITES columns of its own the activity keeps in Registration::extra, loaded with it.
+    PaymentStyle paymentStyle = PaymentStyle::Payments;
+    QList<ProductInfo> productInfo;
+    // ACTIVITES columns of its own the activity keeps in Registration::extra, loaded with it. A
+    // ProductInfo key listed here is the product's value the registration keeps (the rate it
+    // was priced at): copied from the product each time it is loaded.
     QStringList extraColumns;
     QList<ListColumnSpec> listColumns;
+    // The list is listColumns alone, then the totals, with one flat column chooser; otherwise
+    // the shared member and registration columns surround them, in grouped sub-menus.
+    bool ownListColumns = false;
+    ListDetailToggle listDetail;
+    // The list column whose tick offers the participants list of the selected registration's
+    // formula (a show); empty: the activity has none.
+    QString participantsListColumn;
     QList<MergeField> mergeFields;
     StatementSpec statement;
     // Joins of the list, the statement and the merge after ACTIVITES, OD, product and formula.

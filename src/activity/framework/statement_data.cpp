@@ -105,6 +105,10 @@ QList<RegistrationStatement> buildStatements(ActivityContext& ctx, const SheetDe
            << (spec.headlineLabel.isEmpty() ? QStringLiteral("NULL") : spec.headlineLabel);
     for (const StatementRow& row : spec.rows)
         select << (row.expression.isEmpty() ? QStringLiteral("NULL") : row.expression);
+    const int kSeason = int(select.size());
+    if (!spec.seasonEnd.isEmpty())
+        select << spec.seasonEnd
+               << (spec.subtitle.isEmpty() ? QStringLiteral("NULL") : spec.subtitle);
     const QString mainSql = QStringLiteral("SELECT %1 FROM %2 WHERE ACTIVITES.Enr = ? AND %3")
                                 .arg(select.join(QStringLiteral(", ")), registrationJoins(sheet),
                                      d.equalsNoCase(QStringLiteral("ACTIVITES.ACTIVITE_table")));
@@ -122,7 +126,7 @@ QList<RegistrationStatement> buildStatements(ActivityContext& ctx, const SheetDe
         // Each statement shows the state of its own registration.
         s.state = q.value(3).toString().trimmed().isEmpty()
                       ? rules::accordStateText(q.value(2).toString())
-                      : QStringLiteral("Annulation");
+                      : spec.cancelledState;
         const QString member = q.value(0).toString();
         const QDate accord = data::dateFromStorage(q.value(1));
         const QDate registered = data::dateFromStorage(q.value(4));
@@ -133,6 +137,15 @@ QList<RegistrationStatement> buildStatements(ActivityContext& ctx, const SheetDe
                       shortDate(accord);
         s.headline = capitalisedLongDate(data::dateFromStorage(q.value(kFixed))) +
                      QStringLiteral(" - ") + q.value(kFixed + 1).toString();
+        if (!spec.seasonEnd.isEmpty()) {
+            auto year = [&q](int i) {
+                const QDate d = data::dateFromStorage(q.value(i));
+                return d.isValid() ? QString::number(d.year()) : QString();
+            };
+            s.headline = q.value(kFixed + 1).toString() + QStringLiteral(" Saison ") +
+                         year(kFixed) + QLatin1Char('/') + year(kSeason) + QStringLiteral("\n ") +
+                         q.value(kSeason + 1).toString();
+        }
         s.memberCaption =
             memberCaption.isEmpty() ? QString::fromUtf8("Réf. Adhérent") : memberCaption;
         s.member = member;
@@ -152,6 +165,20 @@ QList<RegistrationStatement> buildStatements(ActivityContext& ctx, const SheetDe
                     if (!spec.rateSwitch.isEmpty() && rules::getOptionFlag(conn, spec.rateSwitch))
                         s.rows.append({row.caption, councilRate(ctx, member, start)});
                     break;
+                case StatementRow::Kind::Beneficiaries: {
+                    // Every ticked participant, in line order.
+                    QStringList names;
+                    data::Query b = conn.query(
+                        QStringLiteral("SELECT PARTICIPANT_prenoms, PARTICIPANT_nom FROM "
+                                       "ACTIVITES_participants WHERE PARTICIPANT_id = ? AND "
+                                       "PARTICIPANT_selection = 1 ORDER BY PARTICIPANT_ligne"),
+                        {key});
+                    while (b.next())
+                        names << (b.value(0).toString() + QLatin1Char(' ') + b.value(1).toString())
+                                     .trimmed();
+                    s.rows.append({row.caption, names.join(QStringLiteral(", "))});
+                    break;
+                }
             }
         }
         s.addressName = q.value(12).toString() + QLatin1Char(' ') + q.value(13).toString() +
@@ -197,16 +224,29 @@ QList<RegistrationStatement> buildStatements(ActivityContext& ctx, const SheetDe
                 QStringLiteral("SELECT DETAIL_libelle, DETAIL_nombre, DETAIL_prix FROM "
                                "ACTIVITES_details WHERE DETAIL_id = ? ORDER BY DETAIL_ligne"),
                 {key});
+            int number = 0;
+            s.detailsHeading = spec.detailsHeading;
             while (l.next()) {
                 const Money unit = l.money(2);
                 const qint64 count = l.value(1).toLongLong();
-                s.details.append({l.value(0).toString(), l.value(1).toString(), currencyText(unit),
+                QString countText = l.value(1).toString();
+                if (!spec.detailsHeading.isEmpty()) {
+                    // A line that opens with its date ("2024/03/14 - ...") is numbered.
+                    const QString head = l.value(0).toString().left(10);
+                    const bool dated =
+                        QDate::fromString(head, QStringLiteral("yyyy/MM/dd")).isValid() ||
+                        QDate::fromString(head, QStringLiteral("dd/MM/yyyy")).isValid();
+                    countText = dated ? QString::number(++number) : QString();
+                }
+                s.details.append({l.value(0).toString(), countText, currencyText(unit),
                                   currencyText(unit * count)});
             }
         }
 
         PaymentScheduleRequest schedule;
-        schedule.startingBalance = s.family;
+        // Where the council refunds the member, what it still owes counts against it.
+        schedule.startingBalance =
+            sheet.paymentStyle == PaymentStyle::Refunds ? -s.council : s.family;
         schedule.registration = key;
         s.schedule = PrintPaymentSchedule(conn, schedule);
         out.append(std::move(s));

@@ -34,6 +34,8 @@ struct RegistrationStatement {
     bool showOrder = false;
     bool totalOnly = false;      // FACTURE_cout_activite: one box with the member's cost
     QList<QStringList> details;  // label, count, unit price, amount
+    // With a heading, the details are numbered lines (the number in place of the count).
+    QString detailsHeading;
     core::Money total;
     core::Money council;
     core::Money family;

@@ -14,6 +14,10 @@
 #include "activity/framework/merge_records.h"
 #include "activity/framework/statement_data.h"
 #include "activity/shared_rules.h"
+#include "activity/windows/activity_list_bars.h"
+#include "activity/windows/activity_list_toolbar.h"
+#include "activity/windows/activity_list_window.h"
+#include "activity/windows/activity_payments_panel.h"
 #include "activity/windows/activity_sheet_panel.h"
 #include "activity/windows/band_title.h"
 #include "core/services/message_service.h"
@@ -132,6 +136,7 @@ ActivitySheetForm::ActivitySheetForm(ActivityContext& ctx, framework::SheetRules
     sheet_.setPageCount(kPages);
     controller_ = std::make_unique<SheetController>(ctx_, rules_, posting);
     buildActivityPanel(activity_, d);
+    addProductInfo(activity_, d);
     for (ui::Panel* p : {&activity_, &controller_->costsPanel(), &controller_->paymentsPanel(),
                          &controller_->schedulePanel()})
         ui::applySheetStyle(*p);
@@ -166,6 +171,7 @@ ActivitySheetForm::ActivitySheetForm(ActivityContext& ctx, framework::SheetRules
     ownFiles_ = std::make_unique<ui::QtFileChooser>(this);
     files_ = ownFiles_.get();
     frame_->setPreviewView(preview_);
+    listWindow_->wire(*frame_, *list_, *preview_);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -174,6 +180,15 @@ ActivitySheetForm::ActivitySheetForm(ActivityContext& ctx, framework::SheetRules
     connect(&sheet_, &ui::ActivitySheetBase::pageChanged, this,
             [this](int, ui::Origin) { onMenuRefresh(); });
     connect(&activity_, &ui::Panel::valueChanged, this, &ActivitySheetForm::itemValue);
+    // An entry whose caption another entry shares leaves the text as it was: its key decides.
+    connect(&activity_, &ui::Panel::valueCommitted, this, [this](ui::PanelItem* item) {
+        const framework::SheetDescriptor& d = rules_.sheet();
+        const bool product =
+            item->key() == d.product.column || (d.hasFormula && item->key() == d.formula.column);
+        const ui::PanelItem* entry = activity_.chosenEntry();
+        if (product && entry && entry->owner() == item && entry->key() != item->tag().toString())
+            itemValue(item, ui::Origin::User);
+    });
     connect(&activity_, &ui::Panel::checkedChanged, this, &ActivitySheetForm::itemTicked);
     connect(&activity_, &ui::Panel::listOpening, this, [this](ui::PanelItem* item, bool& cancel) {
         if (!controller_->isEditing())
@@ -205,6 +220,7 @@ ActivitySheetForm::ActivitySheetForm(ActivityContext& ctx, framework::SheetRules
                 ctx_.services.message->timedMsgBox(text, core::MsgKind::Ok, core::MsgAnswer::Ok,
                                                    caption_, 30);
         });
+    wirePaymentsPage(ctx_, *controller_, [this] { afterEdit(); });
     for (ui::Panel* p : {&controller_->costsPanel(), &controller_->paymentsPanel()})
         connect(p, &ui::Panel::valueCommitted, this, [this] { afterEdit(); });
 
@@ -230,62 +246,25 @@ QString ActivitySheetForm::formName() const {
 }
 
 void ActivitySheetForm::buildBars() {
-    namespace T = ui::ItemType;
-    constexpr int kBars = 3;
+    constexpr int kBars = 5;
     for (int i = 0; i < kBars; ++i) {
         ownedBars_.push_back(std::make_unique<ui::Panel>());
         bars_[size_t(i)] = ownedBars_.back().get();
     }
-    ui::Panel& main = *bars_[0];
-    main.add(T::Heading, QString(), rules_.sheet().caption)->setBold(true);
-    main.add(T::Spacer);
-    main.add(T::Button, QStringLiteral("ID_Unload"), QStringLiteral("Fermer"));
-    // Whether statements carry the member's recap: the settings row's choice at start-up.
-    main.add(T::CheckBox, QString::fromUtf8("Récapitulatif"), QString::fromUtf8("Récapitulatif"))
-        ->setChecked(
-            rules::getLicenceSetting(ctx_.conn, QStringLiteral("FACTURE_recapitulatif")).toInt() !=
-            0);
-    ui::Panel& filters = *bars_[1];
-    ui::PanelItem* header = filters.add(T::DropDownMenu, QStringLiteral("Inscriptions"),
-                                        QStringLiteral("Inscriptions"));
-    const QList<QPair<const char*, const char*>> periods = {
-        {"InscriptionsJour", "de la Journée"},
-        {"InscriptionsSemaine", "de la Semaine"},
-        {"InscriptionsMois", "du Mois"},
-        {"InscriptionsToutes", "Toutes"}};
-    for (const auto& [key, caption] : periods)
-        header->addSubItem(T::MenuOption, QString::fromLatin1(key), QString::fromUtf8(caption));
-    filters.setChecked(QStringLiteral("InscriptionsToutes"), true);
-    filters.add(T::Text, QStringLiteral("InscriptionsDate"), QString())
-        ->setValue(shortDate(ctx_.today()));
-    ui::ApplyRegistrationDateFilter(filters, *header);
-
-    // The merge bar: the template, the merge, and whether its data is kept as a saved list.
-    ui::Panel& merge = *bars_[2];
-    merge.add(T::Heading, QString(), QStringLiteral("Publipostage"))->setBold(true);
-    merge.add(T::TextWithButton, QStringLiteral("dot"), QString::fromUtf8("Modèle :"))
-        ->setTooltip(QString::fromUtf8("Sélectionner votre modèle Microsoft Word"));
-    ui::PanelItem* word =
-        merge.add(T::SplitButton, QStringLiteral("Word"), QStringLiteral(" Word"));
-    word->setImage(QStringLiteral("Word"));
-    word->setTooltip(QStringLiteral("Cliquer pour effectuer votre publipostage Word"));
-    const QString listName = rules_.sheet().caption;
-    word->addSubItem(T::MenuTick, QStringLiteral("word_liste"), listName + QStringLiteral(".txt"))
-        ->setTooltip(output::MergeService::savedListPath(dataFolder_, listName));
-    connect(&merge, &ui::Panel::buttonPressed, this, [this](ui::PanelItem* item) {
+    buildActivityListBars(bars_, rules_.sheet(),
+                          readListBarsSetup(ctx_, dataFolder_, rules_.sheet().caption));
+    connect(bars_[2], &ui::Panel::buttonPressed, this, [this](ui::PanelItem* item) {
         if (item->key() == QLatin1String("dot"))
             chooseTemplate();
     });
+    listWindow_ = std::make_unique<ActivityListWindow>(ctx_, rules_.sheet(), bars_, listForm_,
+                                                       listState_, [this] { return files_; });
 
     for (int i = 0; i < kBars; ++i) {
-        auto* view = new ui::PanelView(bars_[size_t(i)], ui::PanelView::ViewStyle::SideBar);
-        ui::styleSheet(*view, bars_[size_t(i)], i != 0);
-        // A bar is as high as its rows, the list takes the rest.
-        int rows = 0;
-        for (const ui::PanelItem* item : bars_[size_t(i)]->items())
-            rows += item->isVisible() && item->itemType() != T::Spacer ? 1 : 0;
-        view->setFixedHeight(rows * (view->fontMetrics().height() + 8) + 8);
-        frame_->addSideBar(view);
+        // One row of items, its menus (the column chooser, the merge's tick) opening under it.
+        frame_->addSideBar(
+            new ActivityListToolBar(bars_[size_t(i)], [this] { return ctx_.today(); }));
+        frame_->setSideBarTag(i, bars_[size_t(i)]->tag().toString());
         connect(bars_[size_t(i)], &ui::Panel::clicked, this,
                 [this, i](ui::PanelItem* item) { sideBarClick(i, item); });
     }
@@ -311,21 +290,7 @@ void ActivitySheetForm::onQuery() {
 }
 
 void ActivitySheetForm::loadList() {
-    framework::RegistrationListFilters f;
-    f.reference = ctx_.today();
-    const ui::Panel& filters = *bars_[1];
-    if (filters.isChecked(QStringLiteral("InscriptionsJour")))
-        f.registrations = ui::RegistrationPeriod::Day;
-    else if (filters.isChecked(QStringLiteral("InscriptionsSemaine")))
-        f.registrations = ui::RegistrationPeriod::Week;
-    else if (filters.isChecked(QStringLiteral("InscriptionsMois")))
-        f.registrations = ui::RegistrationPeriod::Month;
-    const ui::GridLoadRequest request =
-        framework::buildRegistrationList(ctx_.conn.dialect(), rules_.sheet(), f);
-    ui::GridLoadResult result =
-        ui::loadGridFromQuery(ctx_.conn, request, ctx_.services.macros, ctx_.services.message);
-    list_->setData(std::move(result.data));
-    list_->selectRowByKey(currentKey_);
+    listWindow_->load(currentKey_);
 }
 
 // ----- commands
@@ -382,6 +347,9 @@ void ActivitySheetForm::onMenuAction(const QString& command) {
         }
     } else if (command == QLatin1String("ID_Fermer")) {
         sheet_.setMode(ui::ListMode);
+    } else if (command == QLatin1String("ID_Participants")) {
+        if (listWindow_->participants())
+            sheet_.setMode(ui::PreviewMode);
     }
     onMenuRefresh();
 }
@@ -399,6 +367,7 @@ void ActivitySheetForm::openSheet(const QString& mode) {
 void ActivitySheetForm::showSheet() {
     ++showing_;
     showRegistration(activity_, rules_.sheet(), controller_->registration(), controller_->seats());
+    showProductInfo(activity_, rules_.sheet(), controller_->registration());
     --showing_;
     modifiedMark_ = false;
     showRecap();
@@ -452,8 +421,7 @@ void ActivitySheetForm::cancel(bool quitting) {
     core::MsgAnswer answer = core::MsgAnswer::No;
     if (controller_->isModified() && ctx_.services.message)
         answer = ctx_.services.message->timedMsgBox(
-            QString::fromUtf8("Voulez-vous enregistrer les modifications apportées ?"),
-            core::MsgKind::YesNoCancel, core::MsgAnswer::No, caption_,
+            rules_.sheet().saveQuestion, core::MsgKind::YesNoCancel, core::MsgAnswer::No, caption_,
             ctx_.settings.saveQuestionSeconds, &byCountdown);
     if (answer == core::MsgAnswer::Cancel) {
         if (quitting)
@@ -560,10 +528,13 @@ void ActivitySheetForm::itemValue(ui::PanelItem* item, ui::Origin origin) {
         if (state == 1 && !controller_->registration().accordDate.isValid())
             controller_->setAccordDate(ctx_.today());
     } else if (key == d.product.column || (d.hasFormula && key == d.formula.column)) {
-        // The first entry of that caption whose key differs from the current one.
+        // The entry chosen in the list; for a typed caption, the first entry of that caption
+        // whose key differs from the current one.
         qint64 chosen = 0;
         const QString current = item->tag().toString();
-        for (int i = 0; i < item->subItemCount(); ++i) {
+        if (const ui::PanelItem* entry = activity_.chosenEntry(); entry && entry->owner() == item)
+            chosen = entry->key().toLongLong();
+        for (int i = 0; chosen == 0 && i < item->subItemCount(); ++i) {
             const ui::PanelItem* entry = item->subItem(i + 1);
             if (entry->caption() == text && entry->key() != current) {
                 chosen = entry->key().toLongLong();
@@ -638,6 +609,7 @@ const framework::SheetField* ActivitySheetForm::sheetField(const QString& key) c
 void ActivitySheetForm::afterEdit() {
     ++showing_;
     showRegistration(activity_, rules_.sheet(), controller_->registration(), controller_->seats());
+    showProductInfo(activity_, rules_.sheet(), controller_->registration());
     --showing_;
     showRecap();
     if (controller_->isModified() && session_.band)
@@ -663,6 +635,7 @@ void ActivitySheetForm::showRecap() {
 // ----- the command band
 
 void ActivitySheetForm::onMenuRefresh() {
+    listWindow_->refreshBars();
     if (!session_.band)
         return;
     ui::FormCommandState state;

@@ -29,6 +29,7 @@ class VsFlexGroup;
 
 namespace qm::activity {
 
+class ActivityListWindow;
 class ActivitySheetForm;
 
 // The window interface of an activity sheet, as the dispatcher, the frame, the list and the
@@ -55,7 +56,7 @@ private:
     ActivitySheetForm& form_;
 };
 
-// The sheet of any activity (`frmBilletterie` and the activities after it): its registrations
+// The sheet of any activity (every activity registered with rules): its registrations
 // in the grouped list under the side bars, one registration on four record pages beside its
 // recapitulation, and the statement in the preview. The shared controller does the work: this
 // window shows the typed registration, passes the user's edits and commands to it, and sets the
@@ -146,6 +147,7 @@ private:
     std::vector<std::unique_ptr<ui::Panel>> ownedBars_;
     ActivityListForm listForm_;
     ui::ActivityListState listState_;
+    std::unique_ptr<ActivityListWindow> listWindow_;  // the list's bars, columns and query
     qint64 currentKey_ = 0;
     int showing_ = 0;  // the program writes the registration on the panel
     bool modifiedMark_ = false;

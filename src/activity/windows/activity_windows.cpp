@@ -39,7 +39,7 @@ public:
 WindowAccounting windowAccounting(const ActivityWindowEnvironment& env) {
     if (env.accounting && env.conn)
         return env.accounting(*env.conn);
-    return {std::make_shared<FixtureAccountingServices>(), nullptr};
+    return {std::make_shared<NoAccountingServices>(), nullptr};
 }
 
 void registerActivityWindows(

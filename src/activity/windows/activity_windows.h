@@ -44,8 +44,8 @@ struct ActivityWindowEnvironment {
     std::function<WindowAccounting(data::Connection& conn)> accounting;
 };
 
-// The accounting a window opening with `env` works with; the in-memory one, without year or
-// posting, when the shell lends none.
+// The accounting a window opening with `env` works with; none (no entry, plan, year, account or
+// posting) when the shell lends none.
 WindowAccounting windowAccounting(const ActivityWindowEnvironment& env);
 
 // A hosted window: the widget shown, its window interface, the record panel whose tag "X"

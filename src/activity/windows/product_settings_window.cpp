@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "activity/accounting_services.h"
 #include "activity/windows/band_title.h"
 #include "core/services/message_service.h"
 #include "data/connection.h"
@@ -46,6 +47,15 @@ ProductSettingsWindow::ProductSettingsWindow(const ActivityWindowEnvironment& en
     sheet_.setNavigatorId(navigatorId);
     form_->setReadOnlyUser(env_.session.readOnlyUser);
     form_->setQuitFlag(env_.session.quitInProgress);
+    form_->setPickLists([accounting = windowAccounting(env_).services](PickList list) {
+        if (list == PickList::AnalyticCodes)
+            return accounting->analyticEntries().join(QLatin1Char(';'));
+        const AccountList accounts = list == PickList::CustomerAccounts   ? AccountList::Customer
+                                     : list == PickList::ExpenseAccounts  ? AccountList::Expense
+                                     : list == PickList::SupplierAccounts ? AccountList::Supplier
+                                                                          : AccountList::Operating;
+        return accounting->accountEntries(accounts).join(QLatin1Char(';'));
+    });
 
     frame_ = new ui::FormFrame(sheet_, this);
 
@@ -105,6 +115,8 @@ ProductSettingsWindow::ProductSettingsWindow(const ActivityWindowEnvironment& en
     toolLayout->addWidget(action_);
     sheetLayout->addWidget(toolbar);
     frame_->setSheetView(sheetPage);
+    toolLayout_ = toolLayout;
+    sheetLayout_ = sheetLayout;
 
     preview_ = new ui::PreviewView;
     frame_->setPreviewView(preview_);
@@ -140,6 +152,11 @@ ProductSettingsWindow::ProductSettingsWindow(const ActivityWindowEnvironment& en
 
     form_->start();
     ui::applySheetStyle(form_->panel());
+    // A text with a drop-down that is no date picker opens its list (button, F4).
+    for (ui::PanelItem* item : form_->panel().items())
+        if (item->itemType() == ui::ItemType::TextDropDown &&
+            item->dropDown() == ui::DropDown::None)
+            item->setDropDown(ui::DropDown::List);
     connect(&form_->panel(), &ui::Panel::valueChanged, this,
             [this](ui::PanelItem* item, ui::Origin) {
                 if (item->key() == form_->setup().nameColumn)
@@ -208,8 +225,9 @@ void ProductSettingsWindow::onMenuAction(const QString& command) {
     if (command == QLatin1String("ID_Annuler"))
         productView_->commitEdit(true);
     // An "ID_Nouveau" shows an empty selected row until the save or the cancel.
-    const bool adds = command == QLatin1String("ID_Nouveau") ||
-                      (command == QLatin1String("ID_Dupliquer") && form_->selectedKey() != 0);
+    const bool adds =
+        command == QLatin1String("ID_Nouveau") || (command == QLatin1String("ID_Dupliquer") &&
+                                                   form_->tab() == 1 && form_->selectedKey() != 0);
     form_->onMenuAction(command);
     if (adds && form_->inEdit()) {
         ++loadingList_;
@@ -252,7 +270,7 @@ void ProductSettingsWindow::previewList() {
     if (env_.session.band && !form_->setup().portraitPreview &&
         !env_.session.band->state(QStringLiteral("orPortrait")).checked)
         settings.orientation = QPageLayout::Landscape;
-    settings.title = form_->caption() + QStringLiteral("\n\n");
+    settings.title = form_->previewTitle();
     std::unique_ptr<output::Document> document = output::printList(
         ui::printableList(list_->list()), form_->caption(), output::FrameSettings{}, settings);
     if (document)

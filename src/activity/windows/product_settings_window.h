@@ -8,6 +8,7 @@
 #include "ui/model/frame/window_sheet.h"
 #include "ui/model/list/list_commands.h"
 
+class QBoxLayout;
 class QLabel;
 class QRadioButton;
 
@@ -48,12 +49,18 @@ public:
     ui::PreviewView* preview() const { return preview_; }
 
     void onMenuAction(const QString& command) override;
-    void onMenuRefresh();
+    virtual void onMenuRefresh();
     // The close item: an edit with changes asks first whether to save them.
     void requestClose();
 
 signals:
     void quitContinues();
+
+protected:
+    const ActivityWindowEnvironment& environment() const { return env_; }
+    // Where a kind adds its own widgets: the sheet's toolbar and the sheet below the product.
+    QBoxLayout* sheetToolbar() const { return toolLayout_; }
+    QBoxLayout* sheetLayout() const { return sheetLayout_; }
 
 private:
     friend ProductSettingsSheet;
@@ -76,6 +83,8 @@ private:
     QRadioButton* all_ = nullptr;
     BandTitle* sheetTitle_ = nullptr;
     QLabel* action_ = nullptr;
+    QBoxLayout* toolLayout_ = nullptr;
+    QBoxLayout* sheetLayout_ = nullptr;
     ui::PanelView* productView_ = nullptr;
     ui::PreviewView* preview_ = nullptr;
 };

@@ -39,7 +39,7 @@ private:
     SeasonsForm& form_;
 };
 
-// A seasons window (`frmBilletterieSaisons` and its 31 siblings): the list of the activity's
+// A seasons window (one per activity, 32 in all): the list of the activity's
 // seasons over the grouped list view, and the sheet of one season with its ceilings, on the
 // form frame. The controller SeasonsWindow does the work; this shell shows its list, its tab
 // and its sheet, passes the user's commands, list keys and item edits to it, and sets the

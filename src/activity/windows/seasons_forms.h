@@ -15,7 +15,7 @@ using rules::SeasonSheetLayout;
 
 // One seasons window: they differ only by these.
 struct SeasonsFormDef {
-    QString form;      // frmBilletterieSaisons
+    QString form;      // the window's object name, from the registry
     QString code;      // the SAISON_table written by the window
     QString activity;  // the name in the caption
     SeasonSheetLayout layout = SeasonSheetLayout::Usual;

@@ -472,6 +472,8 @@ void addSubscriptionsAndLicences(data::Connection& conn, const QDate& today) {
             {"LS_plafond", euros(150)},
             {"LS_charge_compte", QStringLiteral("657300")},
             {"LS_charge_intitule", QStringLiteral("Licences sportives")},
+            {"LS_organisme_compte", QStringLiteral("467100")},
+            {"LS_organisme_intitule", QString::fromUtf8("Remboursements salariés")},
             {"LS_ir", year - 2}});
     addYearSeason(conn, activities::sports_licences::licenceSheet().code, year, 4, 300);
 }
@@ -952,6 +954,12 @@ bool writeUserSettings(const QString& path) {
     for (const DemoUser& u : demoUsers()) {
         settings.setUser(u.login);
         settings.setValue(kActivitesSection, ticketingModule(), QStringLiteral("-1"));
+        // The ticketing list shows the dates, the show, the state and the amounts, not the
+        // names alone.
+        for (const char* column : {"Date", "Etat", "Etablissement", "Date spectacle", "Spectacle",
+                                   "Coût adhérent", "Participation", "Coût total", "Solde"})
+            settings.setValue(activities::ticketing::ticketingSheet().caption,
+                              QString::fromUtf8(column), QStringLiteral("-1"));
         for (const char* value :
              {"Expanded_Gestion", "Expanded_Paramétrage", "Expanded_Tables", "Expanded_Compta"})
             settings.setValue(kErgonomieSection, QString::fromUtf8(value), QStringLiteral("-1"));

@@ -14,6 +14,7 @@
 #include "app/ini_user_settings.h"
 #include "app/menus.h"
 #include "core/services/user_settings.h"
+#include "rules/activity_registry/activity_registry.h"
 #include "ui/model/commands/command_modes.h"
 #include "ui/widgets/panel_view/panel_view.h"
 
@@ -196,101 +197,54 @@ static bool moduleShown(const ShellContext& ctx, const QString& caption) {
     return false;
 }
 
-void PageForm::buildModules() {
-    const auto module = [this](const char* key, const char* caption) {
-        const QString c = QString::fromUtf8(caption);
-        panel_.add(T::ClickableHeading, QString::fromUtf8(key), c, 1)
-            ->setVisible(moduleShown(ctx_, c));
+// The entries of the modules a page lists under a heading, from the activity registry, and the
+// page's own items that are no module (never shown), each before the entry it precedes.
+struct PageItem {
+    const char* key;
+    const char* caption;
+    int before;
+};
+
+static void addModuleEntries(ui::Panel& panel, const ShellContext& ctx, rules::ModulePage page,
+                             rules::ModuleGroup group,
+                             std::initializer_list<PageItem> others = {}) {
+    const auto add = [&](const QString& key, const QString& caption) {
+        panel.add(T::ClickableHeading, key, caption, 1)->setVisible(moduleShown(ctx, caption));
     };
-    module("1033", " Médiathèque");
+    for (const rules::ModulePageEntry& e : rules::modulePageEntries(page, group)) {
+        for (const PageItem& o : others)
+            if (o.before == e.navigatorId)
+                add(QString::fromUtf8(o.key), QString::fromUtf8(o.caption));
+        add(QString::number(e.navigatorId), e.caption);
+    }
+}
+
+void PageForm::buildModules() {
+    using rules::ModuleGroup;
+    const rules::ModulePage page = rules::ModulePage::Sheets;
+    addModuleEntries(panel_, ctx_, page, ModuleGroup::Top);
     panel_.add(T::Heading, {}, QStringLiteral("Modules de Facturations"), 0);
-    for (const auto& [k, c] : {std::pair{"1008", " Abonnement"},
-                               {"1030", " Activités Culturelles"},
-                               {"1007", " Adhésion"},
-                               {"1025", " ANCV"},
-                               {"1014", " Bibliothèque"},
-                               {"1009", " Billetterie"},
-                               {"1019", " Billetterie avec Tickets"},
-                               {"1050", " Bricolage"},
-                               {"1027", " CESU"},
-                               {"1002", " Cinéma"},
-                               {"1032", " Facturations"},
-                               {"1018", " Labos photos"},
-                               {"1020", " Locations immobilières"},
-                               {"1021", " Locations de véhicules"},
-                               {"1001", " Loisirs de courte durée"},
-                               {"1006", " Mutuelles"},
-                               {"1004", " Piscine"},
-                               {"1031", " Prêts au personnel"},
-                               {"1023", " Séjours enfant"},
-                               {"1022", " Séjours famille"},
-                               {"1005", " Tickets repas"},
-                               {"1028", " Tourisme"},
-                               {"1003", " Vacances famille"},
-                               {"1012", " Vacances jeunes"}})
-        module(k, c);
-    panel_.add(T::ClickableHeading, {}, QStringLiteral(" Vidéothèque du CE"), 1)->setVisible(false);
-    module("1013", " Voyages");
+    addModuleEntries(panel_, ctx_, page, ModuleGroup::Invoicing,
+                     {{"1007", " Adhésion", 1025},
+                      {"1014", " Bibliothèque", 1009},
+                      {"", " Vidéothèque du CE", 1013}});
     panel_.add(T::Heading, {}, QStringLiteral("Modules de Remboursements"), 0);
-    for (const auto& [k, c] : {std::pair{"1029", " BAFA"},
-                               {"1010", " Centre aéré"},
-                               {"1011", " Licences sportives"},
-                               {"1051", " Multi-activités"},
-                               {"1017", " Remboursements"},
-                               {"1026", " Stages jeunes"}})
-        module(k, c);
+    addModuleEntries(panel_, ctx_, page, ModuleGroup::Refunds);
     panel_.add(T::Heading, {}, QStringLiteral("Evénementiels"), 0);
-    module("1016", " Bons d'achat");
+    addModuleEntries(panel_, ctx_, page, ModuleGroup::Events);
     panel_.add(T::Separator, {}, {}, 0);
     panel_.add(T::ClickableHeading, QStringLiteral("1"), QStringLiteral(" Fermer"), 0);
 }
 
 void PageForm::buildSettings() {
-    const auto module = [this](const char* key, const char* caption) {
-        const QString c = QString::fromUtf8(caption);
-        panel_.add(T::ClickableHeading, QString::fromUtf8(key), c, 1)
-            ->setVisible(moduleShown(ctx_, c));
-    };
+    using rules::ModuleGroup;
+    const rules::ModulePage page = rules::ModulePage::Settings;
     panel_.add(T::Heading, {}, QStringLiteral("Modules de Facturations"), 0);
-    for (const auto& [k, c] : {std::pair{"4641", " Abonnement"},
-                               {"4771", " Activités Culturelles"},
-                               {"4621", " Adhésion"},
-                               {"4766", " ANCV"},
-                               {"4661", " Billetterie"},
-                               {"4662", " Billetterie avec Tickets"},
-                               {"4774", " Billetteries"},
-                               {"4790", " Bricolage"},
-                               {"4768", " CESU"},
-                               {"4521", " Cinéma"},
-                               {"4792", " Conciergerie"},
-                               {"4773", " Facturations"},
-                               {"4522", " Labos photos"},
-                               {"4761", " Locations immobilières"},
-                               {"4762", " Locations de véhicules"},
-                               {"4501", " Loisirs de courte durée"},
-                               {"4601", " Mutuelles"},
-                               {"4561", " Piscine"},
-                               {"4772", " Prêts au personnel"},
-                               {"4764", " Séjours enfant"},
-                               {"4763", " Séjours famille"},
-                               {"4581", " Tickets repas"},
-                               {"4769", " Tourisme"},
-                               {"4541", " Vacances famille"},
-                               {"4721", " Vacances jeunes"},
-                               {"4741", " Voyages"}})
-        module(k, c);
+    addModuleEntries(panel_, ctx_, page, ModuleGroup::Invoicing, {{"4621", " Adhésion", 4766}});
     panel_.add(T::Heading, {}, QStringLiteral("Modules de Remboursements"), 0);
-    for (const auto& [k, c] : {std::pair{"4770", " BAFA"},
-                               {"4681", " Centre aéré"},
-                               {"4701", " Licences sportives"},
-                               {"4791", " Multi-activités"},
-                               {"4760", " Remboursements"},
-                               {"4767", " Stages jeunes"}})
-        module(k, c);
+    addModuleEntries(panel_, ctx_, page, ModuleGroup::Refunds);
     panel_.add(T::Heading, {}, QStringLiteral("Modules Evénementiels"), 0);
-    for (const auto& [k, c] :
-         {std::pair{"4801", " Bons d'achat"}, {"4775", " Partner Jouet"}, {"4776", " Médiathèque"}})
-        module(k, c);
+    addModuleEntries(panel_, ctx_, page, ModuleGroup::Events);
     panel_.add(T::Separator, {}, {}, 0);
     panel_.add(T::ClickableHeading, QStringLiteral("ID_Quitter"), QStringLiteral(" Quitter"), 0);
 }

@@ -14,8 +14,10 @@ QList<TableDef> additionalGestionTables() {
 
 QList<TableDef> additionalComptaTables() {
     return {
-        defineTable_ECRITURES(), defineTable_JOURNAUX(), defineTable_COMPTES(),
-        defineTable_TIERS(),     defineTable_REMISES(),  defineTable_RAPPROCHEMENTS(),
+        defineTable_ECRITURES(),        defineTable_JOURNAUX(),
+        defineTable_COMPTES(),          defineTable_TIERS(),
+        defineTable_REMISES(),          defineTable_RAPPROCHEMENTS(),
+        defineTable_ECRITURES_lignes(),
     };
 }
 

@@ -39,6 +39,23 @@ TableDef defineTable_ECRITURES() {
         .index({QStringLiteral("ECRITURE_cle")});
 }
 
+// The line numbering of each journal in each month of a year: the last number given. Every
+// writer of ECRITURES raises it inside its transaction, so that the row's lock orders the writers
+// of one month and the next number is read without going through the month's lines.
+TableDef defineTable_ECRITURES_lignes() {
+    return TableBuilder(QStringLiteral("ECRITURES_lignes"), Db::Compta)
+        .text(QStringLiteral("LIGNE_exercice"), 10)
+        .notNull()
+        .text(QStringLiteral("LIGNE_journal"), 4)
+        .notNull()
+        .integer(QStringLiteral("LIGNE_mois"))  // yyyymm
+        .notNull()
+        .integer(QStringLiteral("LIGNE_derniere"))
+        .notNull()
+        .unique({QStringLiteral("LIGNE_exercice"), QStringLiteral("LIGNE_journal"),
+                 QStringLiteral("LIGNE_mois")});
+}
+
 TableDef defineTable_JOURNAUX() {
     return TableBuilder(QStringLiteral("JOURNAUX"), Db::Compta)
         .locked()

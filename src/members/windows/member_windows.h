@@ -4,12 +4,14 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "core/services/services.h"
 
 namespace qm::activity {
+class AccountingServices;
 class PickShell;
-}
+}  // namespace qm::activity
 namespace qm::data {
 class Connection;
 }
@@ -51,6 +53,9 @@ struct MemberWindowEnvironment {
     std::function<bool(const QString& password)> askPassword;
     // A file to open with the desktop's program (a PDF, a workbook).
     std::function<void(const QString& path)> openFile;
+    // The accounting the member pick works with, made on the register's connection; none when
+    // empty.
+    std::function<std::shared_ptr<activity::AccountingServices>(data::Connection& conn)> accounting;
 };
 
 // A hosted window of the domain: the widget, its window interface and the record panel whose

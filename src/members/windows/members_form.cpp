@@ -157,7 +157,8 @@ MembersForm::MembersForm(const MemberWindowEnvironment& env, QWidget* parent)
     data::Connection& conn = *env_.conn;
     bChargement_ = true;
     settings_ = loadMemberSettings(conn);
-    accounting_ = std::make_unique<activity::FixtureAccountingServices>();
+    accounting_ = env_.accounting ? env_.accounting(conn)
+                                  : std::make_shared<activity::NoAccountingServices>();
     rules_ = std::make_unique<activity::DatabaseSharedRules>(conn, env_.services.macros);
     context_.reset(new activity::ActivityContext{conn, env_.services, *accounting_, *rules_,
                                                  activity::ActivitySettings::load(conn)});

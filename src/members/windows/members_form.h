@@ -24,7 +24,7 @@ class QTabWidget;
 namespace qm::activity {
 struct ActivityContext;
 class DatabaseSharedRules;
-class FixtureAccountingServices;
+class AccountingServices;
 }  // namespace qm::activity
 namespace qm::output {
 class FileChooser;
@@ -160,7 +160,7 @@ private:
     MemberSettings settings_;
     QList<MemberColumn> columns_;
     ExtraListSetup extras_;
-    std::unique_ptr<activity::FixtureAccountingServices> accounting_;
+    std::shared_ptr<activity::AccountingServices> accounting_;
     std::unique_ptr<activity::DatabaseSharedRules> rules_;
     std::unique_ptr<activity::ActivityContext> context_;
     MemberEditor editor_;

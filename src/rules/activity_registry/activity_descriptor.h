@@ -132,6 +132,26 @@ struct ModuleOption {
     bool hidden = false;    // kept, never shown
 };
 
+// The heading a module's entry stands under on one of the shell's pages that list the modules
+// (the registration sheets, the settings, the seasons).
+enum class ModuleGroup {
+    None,       // not on the page
+    Top,        // above the headings
+    Invoicing,  // "Modules de Facturations"
+    Refunds,    // "Modules de Remboursements"
+    Events,     // the events' heading
+};
+
+// Where a module's entries stand on those pages. Under a heading the entries come in the module
+// list's order, those of a higher rank after the others.
+struct ModulePages {
+    ModuleGroup sheets = ModuleGroup::None;
+    ModuleGroup settings = ModuleGroup::None;
+    ModuleGroup seasons = ModuleGroup::None;
+    int rank = 0;
+    int seasonsEntryId = 0;  // what its seasons entry opens; 0: its first seasons window
+};
+
 // The activity's module: the user's switch that offers it and its explorer items.
 struct ActivityModule {
     QString name;           // also the name of the user's "Activités" switch
@@ -146,6 +166,7 @@ struct ActivityModule {
     bool needsTicketingGroups = false;
     // The options sheet keeps its switch hidden, under the ordering programs.
     bool hiddenSwitch = false;
+    ModulePages pages;
 };
 
 // A piece of the description line of a history row.

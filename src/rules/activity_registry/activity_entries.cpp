@@ -214,10 +214,13 @@ public:
     }
 };
 
-ActivityModule& moduleOf(ActivityDescriptor& a, const char* name, int settingsId) {
+// A module listed under `group` on the pages of the sheets, the settings and the seasons.
+ActivityModule& moduleOf(ActivityDescriptor& a, const char* name, int settingsId,
+                         ModuleGroup group = ModuleGroup::None) {
     a.hasModule = true;
     a.module.name = u8(name);
     a.module.settingsId = settingsId;
+    a.module.pages = {group, group, group};
     return a.module;
 }
 
@@ -228,7 +231,7 @@ void subscriptions(Table& t) {
     a.sheets = {sheet("frmAbonnement", 1008, {pick("Abonnement", PickKind::Participants, kStart)})};
     a.sheets.first().caption = QStringLiteral("Abonnements");
     a.seasons = {seasons(4007)};
-    moduleOf(a, "Abonnement", 4641);
+    moduleOf(a, "Abonnement", 4641, ModuleGroup::Invoicing);
     a.bodyFlag = bodyFlag("ORGANISME_abonnement", "Abonnement");
     a.history = productRecap(a, kInscription, "ABONNEMENT");
     a.history.joins += QStringLiteral(
@@ -247,7 +250,8 @@ void culture(Table& t) {
     a.sheets = {
         sheet("frmCulture", 1030, {pick("Activités Culturelles", PickKind::Participants, kStart)})};
     a.seasons = {seasons(4030)};
-    moduleOf(a, "Activités Culturelles", 4771);
+    moduleOf(a, "Activités Culturelles", 4771, ModuleGroup::Invoicing).pages.seasons =
+        ModuleGroup::None;
     a.history = productRecap(a, kDebut, "CULTURE");
     a.history.dateEnd = kFin;
     a.history.joins += kParticipantsJoin;
@@ -269,7 +273,8 @@ void holidayVouchers(Table& t) {
     s.popupMenu = true;
     a.sheets = {s};
     a.seasons = {seasons(4025)};
-    ActivityModule& m = moduleOf(a, "ANCV", 4766);
+    ActivityModule& m = moduleOf(a, "ANCV", 4766, ModuleGroup::Invoicing);
+    m.pages.seasonsEntryId = 4766;  // its seasons entry opens the settings window
     m.options = {
         option(2, OptionKind::Text, "ANCV_client", "Numéro de Client :", OptionPlace::Settings,
                "Numéro de Client (Code ANCV)", "Saisir un code de 8 chiffres"),
@@ -312,7 +317,7 @@ void youthLeaders(Table& t) {
                       {pick("BAFA", PickKind::Participants, kStart,
                             childrenAged("BAFA_agemini", "BAFA_agemaxi"))})};
     a.seasons = {seasons(4029)};
-    moduleOf(a, "BAFA", 4770).options = {ageLimit(
+    moduleOf(a, "BAFA", 4770, ModuleGroup::Refunds).options = {ageLimit(
         2, "BAFA_agemini", "BAFA_agemaxi", "Age minimum des Enfants", "Age maximum des Enfants")};
     a.history = productRecap(a, kDebut, "BAFA");
     a.history.dateEnd = kFin;
@@ -326,9 +331,9 @@ void ticketing(Table& t) {
     a.commissionCeiling = true;
     a.sheets = {sheet("frmBilletterie", 1009, {pick("Billetterie", PickKind::NumberFlag)})};
     a.seasons = {seasons(4008)};
-    moduleOf(a, "Billetterie", 4661).options = {option(2, OptionKind::Check, "BILLETTERIE_coef_ce",
-                                                       "Edition du Coefficient CE",
-                                                       OptionPlace::Captions)};
+    moduleOf(a, "Billetterie", 4661, ModuleGroup::Invoicing).options = {
+        option(2, OptionKind::Check, "BILLETTERIE_coef_ce", "Edition du Coefficient CE",
+               OptionPlace::Captions)};
     a.history = productRecap(a, kInscription, "BILLETTERIE");
     a.history.joins +=
         QStringLiteral(" LEFT JOIN SPECTACLES ON ACTIVITES.ADULTE_formule1 = SPECTACLES.Enr");
@@ -342,7 +347,7 @@ void ticketing(Table& t) {
     b.sheets = {sheet("frmBilletterie2", 1019,
                       {pick("Billetterie2", PickKind::Participants, kStart, without())})};
     b.seasons = {seasons(4018), seasons(0, SeasonSheetLayout::Usual, "frmBilletterie3Saisons")};
-    ActivityModule& m = moduleOf(b, "Billetterie avec Tickets", 4662);
+    ActivityModule& m = moduleOf(b, "Billetterie avec Tickets", 4662, ModuleGroup::Invoicing);
     m.optionCaption = u8(" Billetterie avec tickets");
     m.options = {
         option(2, OptionKind::Text, "BILLETTERIE2_ELIGIBILITE_vba", "Fonction VBA Eligibiliité :")};
@@ -353,14 +358,16 @@ void ticketing(Table& t) {
                               "BILLETTERIE_produit_intitule", "BILLETTERIE_etablissement");
     b.batches.directDebits = batchItem("Billetterie");
 
-    t.moduleOnly("Billetteries", 4774).needsTicketingGroups = true;
+    ActivityModule& groups = t.moduleOnly("Billetteries", 4774);
+    groups.needsTicketingGroups = true;
+    groups.pages.settings = ModuleGroup::Invoicing;
 }
 
 void giftVouchers(Table& t) {
     ActivityDescriptor& a = t.add("BA", "Bons d'achat", {"BONSACHAT"});
     a.sheets = {sheet("frmBonsAchat", 1016, {pick("BONSACHAT", PickKind::NumberNameFlag)})};
     a.seasons = {seasons(4015)};
-    moduleOf(a, "Bons d'achat", 4801).options = {mailBody("BA_body")};
+    moduleOf(a, "Bons d'achat", 4801, ModuleGroup::Events).options = {mailBody("BA_body")};
     a.history.dateStart = kInscription;
     a.history.letter.clear();
     a.history.joins = productJoin(QStringLiteral("BONSACHAT"));
@@ -372,7 +379,7 @@ void toolLending(Table& t) {
     a.sheets = {
         sheet("frmBricolage", 1050, {pick("Bricolage", PickKind::Participants, "", without())})};
     a.seasons = {seasons(4050)};
-    moduleOf(a, "Bricolage", 4790);
+    moduleOf(a, "Bricolage", 4790, ModuleGroup::Invoicing);
     a.history.dateStart = kDebut;
     a.history.dateEnd = kFin;
     a.history.joins = productJoin(QStringLiteral("BRICOLAGE"));
@@ -440,7 +447,8 @@ void dayCamps(Table& t) {
                       {pick("CAERE", PickKind::Participants, kRegistered,
                             childrenAged("CAERE_agemini", "CAERE_agemaxi"))})};
     a.seasons = {seasons(4009)};
-    moduleOf(a, "Centre aéré", 4681).options = {ageLimit(2, "CAERE_agemini", "CAERE_agemaxi")};
+    moduleOf(a, "Centre aéré", 4681, ModuleGroup::Refunds).options = {
+        ageLimit(2, "CAERE_agemini", "CAERE_agemaxi")};
     a.history = productRecap(a, kInscription, "CAERE");
     a.history.letter = QStringLiteral("R");
     a.history.description = {date(kAccord), kDash, col("CAERES.CAERE_etablissement")};
@@ -457,7 +465,7 @@ void serviceVouchers(Table& t) {
     s.sortCallback = false;
     a.sheets = {s};
     a.seasons = {seasons(4027)};
-    moduleOf(a, "CESU", 4768).options = {mailBody("CESU_body")};
+    moduleOf(a, "CESU", 4768, ModuleGroup::Invoicing).options = {mailBody("CESU_body")};
     a.history = productRecap(a, kInscription, "CD");
     a.history.description = {date(kAccord), kDash, col("CD.CD_affectation")};
     a.history.paymentCode = QStringLiteral("CD");
@@ -476,7 +484,7 @@ void cinema(Table& t) {
         sheet("frmCinéma", 1002, {pick("Cinéma", PickKind::Participants, "", without())}),
         sheet("frmCinéma2", 1002, {pick("Cinéma2", PickKind::Participants, "", without())})};
     a.seasons = {seasons(4002)};
-    moduleOf(a, "Cinéma", 4521);
+    moduleOf(a, "Cinéma", 4521, ModuleGroup::Invoicing);
     a.history = productRecap(a, kInscription, "CINEMA");
     a.history.description = {date(kInscription),
                              kDash,
@@ -493,7 +501,9 @@ void cinema(Table& t) {
 void concierge(Table& t) {
     ActivityDescriptor& a = t.add("CONCI", "Conciergerie", {"CONCIERGERIE"});
     a.sheets = {sheet("frmConciergerie", 1052, {pick("Conciergerie", PickKind::NumberNameFlag)})};
-    moduleOf(a, "Conciergerie", 4792).options = {
+    ActivityModule& m = moduleOf(a, "Conciergerie", 4792, ModuleGroup::Invoicing);
+    m.pages.sheets = ModuleGroup::None;
+    m.options = {
         option(2, OptionKind::Text, "CONCIERGERIE_droit_entree", "Code Article Droit d'entrée :"),
         option(2, OptionKind::Text, "CONCIERGERIE_pied_page",
                "Pied de page :", OptionPlace::Settings, "Texte à insérer en pied de page")};
@@ -513,7 +523,8 @@ void invoicing(Table& t) {
     s.sortCallback = false;
     a.sheets = {s};
     a.seasons = {seasons(4032)};
-    moduleOf(a, "Facturations", 4773).options = {dateOption("FACTURATION_date", "Date fin :")};
+    moduleOf(a, "Facturations", 4773, ModuleGroup::Invoicing).options = {
+        dateOption("FACTURATION_date", "Date fin :")};
     a.history = productRecap(a, kDebut, "FACTURATION");
     a.history.description = {date(kDebut), kDash, col("FACTURATIONS.FACTURATION_etablissement"),
                              kDash, col(kCarte)};
@@ -527,7 +538,7 @@ void photoLab(Table& t) {
     s.sortCallback = false;
     a.sheets = {s};
     a.seasons = {seasons(4019)};
-    moduleOf(a, "Labos photos", 4522);
+    moduleOf(a, "Labos photos", 4522, ModuleGroup::Invoicing);
     a.history = productRecap(a, kInscription, "PHOTO");
     a.history.description = {date(kAccord), kDash, col(kCarte)};
 }
@@ -545,7 +556,7 @@ void sportsLicences(Table& t) {
     o.yearItem = QStringLiteral("LS_ir");
     a.sheets = {sheet("frmLS", 1011, {pick("LS", PickKind::Participants, kStart, o)})};
     a.seasons = {seasons(4010)};
-    moduleOf(a, "Licences sportives", 4701).options = {
+    moduleOf(a, "Licences sportives", 4701, ModuleGroup::Refunds).options = {
         option(2, OptionKind::Fold, "", " Ne pas prendre en compte"),
         option(3, OptionKind::Check, "LS_od", " Adhérent"),
         option(3, OptionKind::Check, "LS_conjoint", " Conjoint"),
@@ -565,7 +576,7 @@ void rentals(Table& t) {
     s.sortCallback = false;
     a.sheets = {s};
     a.seasons = {seasons(4020)};
-    moduleOf(a, "Locations immobilières", 4761).options = {
+    moduleOf(a, "Locations immobilières", 4761, ModuleGroup::Invoicing).options = {
         dateOption("LOCATION_date", "Date début :")};
     a.history = productRecap(a, kDebut, "LOCATION");
     a.history.description = {date(kDebut), kDash, col("LOCATIONS.LOCATION_lieu")};
@@ -580,7 +591,7 @@ void rentals(Table& t) {
     vs.sortCallback = false;
     v.sheets = {vs};
     v.seasons = {seasons(4021)};
-    moduleOf(v, "Locations de véhicules", 4762);
+    moduleOf(v, "Locations de véhicules", 4762, ModuleGroup::Invoicing);
     v.history.dateStart = kDebut;
     v.history.joins = productJoin(QStringLiteral("VEHICULES"));
     v.history.description = {date(kDebut), kDash, col("VEHICULES.VEHICULE_type")};
@@ -594,7 +605,7 @@ void shortLeisure(Table& t) {
     s.popupMenu = true;
     a.sheets = {s};
     a.seasons = {seasons(4001)};
-    moduleOf(a, "Loisirs de courte durée", 4501).options = {
+    moduleOf(a, "Loisirs de courte durée", 4501, ModuleGroup::Invoicing).options = {
         mailBody("ACD_body"),
         option(2, OptionKind::Check, "OPTION_forfait_enfance", " Forfait enfance",
                OptionPlace::Captions),
@@ -624,7 +635,8 @@ void mediaLibrary(Table& t) {
                       {pick("Médiathèque", PickKind::MediaBorrower, kRegistered, without()),
                        pick("Médiathèque2", PickKind::MediaReference)})};
     a.seasons = {seasons(4033)};
-    ActivityModule& m = moduleOf(a, "Médiathèque", 4776);
+    ActivityModule& m = moduleOf(a, "Médiathèque", 4776, ModuleGroup::Events);
+    m.pages = {ModuleGroup::Top, ModuleGroup::Events, ModuleGroup::None, 1};
     m.gestionChildren = {entry("Catalogue", 1956, 4)};
     m.gestionExpanded = true;
     m.settingsChildren = {entry("Tarifs", 4777), entry("Usb", 4778)};
@@ -668,7 +680,7 @@ void multiActivities(Table& t) {
     a.balance = BalanceSide::Council;
     a.sheets = {sheet("frmMultiActivités", 1051, {pick("Multi-activités", PickKind::Number)})};
     a.seasons = {seasons(4051)};
-    moduleOf(a, "Multi-activités", 4791);
+    moduleOf(a, "Multi-activités", 4791, ModuleGroup::Refunds);
     a.history.dateStart = kDebut;
     a.history.letter = QStringLiteral("R");
     a.history.description = {date(kDebut), kDash, col(kLieu)};
@@ -684,7 +696,8 @@ void healthInsurance(Table& t) {
     a.sheets = {
         sheet("frmMutuelle", 1006, {pick("Mutuelle", PickKind::Participants, "", without())})};
     a.seasons = {seasons(4024)};
-    moduleOf(a, "Mutuelles", 4601).options = {extraColumns("MODULE_MUTUELLE_colonne")};
+    moduleOf(a, "Mutuelles", 4601, ModuleGroup::Invoicing).options = {
+        extraColumns("MODULE_MUTUELLE_colonne")};
     a.history.dateStart = kInscription;
     // Inner joins: a registration without its contract or tariff line shows no row.
     a.history.joins = QStringLiteral(
@@ -699,6 +712,7 @@ void healthInsurance(Table& t) {
 void pool(Table& t) {
     ActivityModule& partner = t.moduleOnly("Partner Jouet", 4775);
     partner.hiddenSwitch = true;
+    partner.pages.settings = ModuleGroup::Events;
     partner.options = {[] {
         ModuleOption o =
             option(2, OptionKind::ProgramPath, "PARTNERJOUET_programme",
@@ -714,7 +728,7 @@ void pool(Table& t) {
     a.sheets = {
         sheet("frmPiscine", 1004, {pick("Piscine", PickKind::Participants, "", without())})};
     a.seasons = {seasons(4004)};
-    moduleOf(a, "Piscine", 4561);
+    moduleOf(a, "Piscine", 4561, ModuleGroup::Invoicing);
     a.history = productRecap(a, kInscription, "PISCINE");
     a.history.description = {date(kInscription),
                              kDash,
@@ -728,7 +742,9 @@ void loans(Table& t) {
     ActivityDescriptor& a = t.add("Prêt", "Prêt au personnel", {"PRETS"});
     a.sheets = {sheet("frmPrêt", 1031, {pick("Prêt", PickKind::Participants, kStart, without())})};
     a.seasons = {seasons(4031)};
-    moduleOf(a, "Prêts au personnel", 4772).options = {dateOption("PRET_date", "Date début :")};
+    ActivityModule& m = moduleOf(a, "Prêts au personnel", 4772, ModuleGroup::Invoicing);
+    m.pages.seasons = ModuleGroup::None;
+    m.options = {dateOption("PRET_date", "Date début :")};
     a.history.dateStart = kInscription;
     a.history.joins = productJoin(QStringLiteral("PRETS"));
     a.history.description = {date(QStringLiteral("ACTIVITES.PRET_a_partir")), kDash,
@@ -761,7 +777,7 @@ void refunds(Table& t) {
     s.sortCallback = false;
     a.sheets = {s};
     a.seasons = {seasons(4017)};
-    moduleOf(a, "Remboursements", 4760).options = {mailBody("REMBT_body")};
+    moduleOf(a, "Remboursements", 4760, ModuleGroup::Refunds).options = {mailBody("REMBT_body")};
     a.history = productRecap(a, kDebut, "REMBT");
     a.history.letter = QStringLiteral("R");
     a.history.description = {date(kDebut), kDash, col("REMBTS.REMBT_etablissement"), kDash,
@@ -801,7 +817,7 @@ void stays(Table& t) {
     se.sheets = {s};
     se.seasons = {seasons(4023, SeasonSheetLayout::Holidays)};
     se.seasons[0].participationCaption = u8("Montant de la Participation :");
-    moduleOf(se, "Séjours enfant", 4764).options = {
+    moduleOf(se, "Séjours enfant", 4764, ModuleGroup::Invoicing).options = {
         option(2, OptionKind::Check, "SE_jours_entiers", " Calcul des jours entiers",
                OptionPlace::Captions),
         option(2, OptionKind::Text, "SE_pied_page", "Pied de page :")};
@@ -812,7 +828,7 @@ void stays(Table& t) {
     sf.sheets = {sheet("frmSF", 1022, {pick("SF", PickKind::Participants, kStart)})};
     sf.seasons = {seasons(4022, SeasonSheetLayout::Holidays)};
     sf.seasons[0].datesAsTyped = true;
-    ActivityModule& m = moduleOf(sf, "Séjours famille", 4763);
+    ActivityModule& m = moduleOf(sf, "Séjours famille", 4763, ModuleGroup::Invoicing);
     m.options = {option(2, OptionKind::Text, "SF_pied_page", "Pied de page :"),
                  option(2, OptionKind::Fold, "", " Hébergement")};
     for (const auto& [key, caption] : {std::pair{"SF_sejour_etranger", " Séjour Etranger"},
@@ -863,7 +879,7 @@ void stays(Table& t) {
     sj.sheets = {
         sheet("frmSJ", 1026, {pick("SJ", PickKind::Participants, kStart, childrenOnly())})};
     sj.seasons = {seasons(4026)};
-    moduleOf(sj, "Stages jeunes", 4767);
+    moduleOf(sj, "Stages jeunes", 4767, ModuleGroup::Refunds);
     sj.history = productRecap(sj, kDebut, "SJ");
     sj.history.letter = QStringLiteral("R");
     sj.history.description = {date(kDebut), kDash,  col("SJ.SJ_etablissement"),           kComma,
@@ -875,7 +891,8 @@ void meals(Table& t) {
     a.sheets = {
         sheet("frmRestaurant", 1005, {pick("Restaurant", PickKind::Participants, "", without())})};
     a.seasons = {seasons(4005)};
-    moduleOf(a, "Tickets repas", 4581).gestionChildren = {entry("Pointage des Repas", 1900, 4)};
+    moduleOf(a, "Tickets repas", 4581, ModuleGroup::Invoicing).gestionChildren = {
+        entry("Pointage des Repas", 1900, 4)};
     a.history = productRecap(a, kInscription, "RESTAURANT");
     a.history.description = {date(kInscription),
                              kDash,
@@ -889,7 +906,7 @@ void tourism(Table& t) {
     ActivityDescriptor& a = t.add("TO", "Tourisme", {"TO"});
     a.sheets = {sheet("frmTO", 1028, {pick("TO", PickKind::Participants, kStart)})};
     a.seasons = {seasons(4028)};
-    moduleOf(a, "Tourisme", 4769).options = {
+    moduleOf(a, "Tourisme", 4769, ModuleGroup::Invoicing).options = {
         option(2, OptionKind::Text, "LICENCE_agrement", "N° Agrément :")};
     a.history.dateStart = kDebut;
     a.history.dateEnd = kFin;
@@ -903,7 +920,7 @@ void familyHolidays(Table& t) {
     ActivityDescriptor& a = t.add("VF", "Vacances famille", {"VF_formules"});
     a.sheets = {sheet("frmVF", 1003, {pick("VF", PickKind::Participants, kStart)})};
     a.seasons = {seasons(4003, SeasonSheetLayout::Holidays)};
-    ActivityModule& m = moduleOf(a, "Vacances famille", 4541);
+    ActivityModule& m = moduleOf(a, "Vacances famille", 4541, ModuleGroup::Invoicing);
     m.settingsPicture = 9;
     MenuEntry grids = entry("Grilles", 4543, 9);
     for (int n = 1; n <= 5; ++n)
@@ -922,7 +939,8 @@ void familyHolidays(Table& t) {
     ve.sheets = {
         sheet("frmVE", 1012, {pick("VE", PickKind::Participants, kStart, childrenOnly())})};
     ve.seasons = {seasons(4011)};
-    moduleOf(ve, "Vacances jeunes", 4721).settingsChildren = {entry("Grille", 4722)};
+    moduleOf(ve, "Vacances jeunes", 4721, ModuleGroup::Invoicing).settingsChildren = {
+        entry("Grille", 4722)};
     ve.history.dateStart = kDebut;
     ve.history.dateEnd = kFin;
     ve.history.joins = productJoin(QStringLiteral("VE")) + kParticipantsJoin;
@@ -938,7 +956,7 @@ void trips(Table& t) {
     s.popupMenu = true;
     a.sheets = {s};
     a.seasons = {seasons(4012, SeasonSheetLayout::Trips)};
-    moduleOf(a, "Voyages", 4741).options = {
+    moduleOf(a, "Voyages", 4741, ModuleGroup::Invoicing).options = {
         dateOption("VOYAGE_date", "Date fin :"),
         option(2, OptionKind::Text, "VOYAGES_ELIGIBILITE_vba", "Fonction VBA Eligibilité : ",
                OptionPlace::Settings, "Fonction VBA Eligibilité : ")};

@@ -1,5 +1,7 @@
 #include "rules/activity_registry/activity_registry.h"
 
+#include <algorithm>
+
 #include "rules/activity_registry/activity_entries.h"
 
 namespace qm::rules {
@@ -123,6 +125,36 @@ const QList<ModuleListing>& activityModules() {
         return out;
     }();
     return list;
+}
+
+const ModuleListing* findModuleListing(const QString& name) {
+    for (const ModuleListing& m : activityModules())
+        if (m.module.name == name)
+            return &m;
+    return nullptr;
+}
+
+QList<ModulePageEntry> modulePageEntries(ModulePage page, ModuleGroup group) {
+    QList<std::pair<int, ModulePageEntry>> ranked;
+    for (const ModuleListing& m : activityModules()) {
+        const ModulePages& p = m.module.pages;
+        ModuleGroup under = p.sheets;
+        int id = m.gestionId;
+        if (page == ModulePage::Settings) {
+            under = p.settings;
+            id = m.module.settingsId;
+        } else if (page == ModulePage::Seasons) {
+            under = p.seasons;
+            id = p.seasonsEntryId != 0 ? p.seasonsEntryId : m.seasonsId;
+        }
+        if (under == group && group != ModuleGroup::None && id != 0)
+            ranked.append({p.rank, {QLatin1Char(' ') + m.module.name, id}});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<ModulePageEntry> out;
+    for (const auto& r : ranked) out << r.second;
+    return out;
 }
 
 BalanceSide balanceSideOf(const QString& code) {

@@ -42,6 +42,20 @@ struct ModuleListing {
 };
 // The 36 modules in their order.
 const QList<ModuleListing>& activityModules();
+// The module of that name (exact), an activity's or not; null for none.
+const ModuleListing* findModuleListing(const QString& name);
+
+// The shell's pages that list the modules: the registration sheets, the settings windows, the
+// seasons windows.
+enum class ModulePage { Sheets, Settings, Seasons };
+// An entry of such a page: a space and the module's name, and the navigator id it opens.
+struct ModulePageEntry {
+    QString caption;
+    int navigatorId = 0;
+};
+// The entries a page lists under a heading, in order; a module without the window that the page
+// opens is not listed.
+QList<ModulePageEntry> modulePageEntries(ModulePage page, ModuleGroup group);
 
 // The balance rule of a code; codes that name no activity measure the family's share.
 BalanceSide balanceSideOf(const QString& code);

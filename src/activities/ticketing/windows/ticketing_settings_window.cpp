@@ -1,45 +1,24 @@
 #include "activities/ticketing/windows/ticketing_settings_window.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QRadioButton>
 #include <QStyledItemDelegate>
+#include <QTabBar>
 #include <QTabWidget>
-#include <QTableView>
-#include <QTableWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "activities/ticketing/ticketing_rules.h"
-#include "activity/windows/band_title.h"
-#include "core/french_format.h"
-#include "core/services/clock.h"
-#include "core/services/message_service.h"
-#include "data/connection.h"
-#include "output/document_render.h"
-#include "output/list_printing.h"
 #include "ui/model/commands/command_band.h"
 #include "ui/model/commands/command_modes.h"
-#include "ui/model/frame/status_bar_model.h"
-#include "ui/model/list/list_printable.h"
 #include "ui/model/panel/sheet_items.h"
-#include "ui/widgets/form_frame.h"
-#include "ui/widgets/list_view/group_bar.h"
-#include "ui/widgets/list_view/vs_flex_group.h"
-#include "ui/widgets/output_view/preview_view.h"
-#include "ui/widgets/panel_view/band_view.h"
 #include "ui/widgets/panel_view/panel_view.h"
 #include "ui/widgets/panel_view/sheet_style.h"
-#include "ui/widgets/window_commands.h"
 
 namespace qm::activities::ticketing {
 
 namespace {
-
-constexpr int kClosePage = 4500;
 
 // Twips to pixels at the screen's usual 15 twips a pixel.
 int pixels(int twips) {
@@ -89,58 +68,11 @@ void ShowLinesGrid::commitEditing() {
 
 TicketingSettingsWindow::TicketingSettingsWindow(const activity::ActivityWindowEnvironment& env,
                                                  int navigatorId, QWidget* parent)
-    : QWidget(parent), env_(env), sheet_(*this) {
-    form_ =
-        std::make_unique<TicketingSettingsForm>(*env_.conn, env_.services, ticketingSheet().code);
-    const QString caption = form_->caption();
-    setObjectName(QStringLiteral("frmBilletterieParam"));
-    setWindowTitle(caption);
-    sheet_.setCaption(caption);
-    sheet_.setNavigatorId(navigatorId);
-    form_->setReadOnlyUser(env_.session.readOnlyUser);
-    form_->setQuitFlag(env_.session.quitInProgress);
-
-    frame_ = new ui::FormFrame(sheet_, this);
-
-    // The list's side bar: the close item, the caption and the filter.
-    auto* listBar = new QWidget;
-    auto* listBarLayout = new QHBoxLayout(listBar);
-    listBarLayout->setContentsMargins(0, 0, 0, 0);
-    auto* close = ui::makeCloseItem();
-    close->setShortcut(QKeySequence(QStringLiteral("Ctrl+F4")));
-    connect(close, &QToolButton::clicked, this, [this] { sheet_.requestUnload(kClosePage); });
-    listBarLayout->addWidget(close);
-    listBarLayout->addWidget(new activity::BandTitle(caption), 1);
-    current_ = new QRadioButton(QStringLiteral("En cours"));
-    all_ = new QRadioButton(QStringLiteral("Toutes"));
-    listBarLayout->addWidget(current_);
-    listBarLayout->addWidget(all_);
-    frame_->addSideBar(listBar);
-
-    list_ = new ui::VsFlexGroup;
-    list_->setHostName(objectName());
-    list_->setHost(this);
-    list_->setReadOnlyUser(env_.session.readOnlyUser);
-    list_->setStatusBar(env_.session.statusBar);
-    list_->groupBar()->hide();
-    list_->list().setCountLineSuppressed(true);
-    if (env_.services.settings)
-        list_->applySelectionColours(*env_.services.settings);
-    const QString dates = QStringLiteral("dd MMM yyyy");
-    list_->setColumnLook(QString::fromUtf8("Date début"), {dates, Qt::AlignLeft});
-    list_->setColumnLook(QStringLiteral("Date fin"), {dates, Qt::AlignLeft});
-    frame_->setListView(list_);
-
-    // The sheet: its toolbar, the establishment, and the shows or the tariff of one show.
-    auto* sheetPage = new QWidget;
-    auto* sheetLayout = new QVBoxLayout(sheetPage);
-    sheetLayout->setContentsMargins(0, 0, 0, 0);
-    sheetLayout->setSpacing(0);
-    auto* toolbar = new QWidget;
-    auto* toolLayout = new QHBoxLayout(toolbar);
-    toolLayout->setContentsMargins(0, 0, 0, 0);
-    sheetTitle_ = new activity::BandTitle(caption);
-    toolLayout->addWidget(sheetTitle_, 1);
+    : ProductSettingsWindow(
+          env,
+          std::make_unique<TicketingSettingsForm>(*env.conn, env.services, ticketingSheet().code),
+          QStringLiteral("frmBilletterieParam"), navigatorId, parent),
+      form_(static_cast<TicketingSettingsForm*>(&ProductSettingsWindow::form())) {
     duplicateLine_ = new QToolButton;
     duplicateLine_->setText(QStringLiteral(" Dupliquer un spectacle"));
     duplicateLine_->setAutoRaise(true);
@@ -148,71 +80,9 @@ TicketingSettingsWindow::TicketingSettingsWindow(const activity::ActivityWindowE
         form_->duplicateLine();
         lines_->setFocus(Qt::OtherFocusReason);
     });
-    toolLayout->addWidget(duplicateLine_);
-    for (const auto& [key, text] :
-         {std::pair{"Replier", "Tout replier"}, std::pair{"Déplier", "Tout déplier"}}) {
-        auto* button = new QToolButton;
-        button->setText(QString::fromUtf8(text));
-        button->setAutoRaise(true);
-        const QString k = QString::fromUtf8(key);
-        connect(button, &QToolButton::clicked, this, [this, k] {
-            for (ui::PanelItem* item : form_->product().items())
-                if (item->itemType() == ui::ItemType::Group)
-                    item->setExpanded(k == QString::fromUtf8("Déplier"));
-        });
-        toolLayout->addWidget(button);
-    }
-    action_ = new QLabel;
-    toolLayout->addWidget(action_);
-    sheetLayout->addWidget(toolbar);
-    frame_->setSheetView(sheetPage);
+    sheetToolbar()->insertWidget(1, duplicateLine_);
 
-    preview_ = new ui::PreviewView;
-    frame_->setPreviewView(preview_);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame_);
-
-    SettingsView view;
-    view.showTab = [this](int tab) { showTab(tab); };
-    view.showLinesTab = [this](int tab) {
-        if (linesTabs_)
-            linesTabs_->setCurrentIndex(tab - 1);
-        if (tab == 2 && tariffView_) {
-            tariffView_->setFocus(Qt::OtherFocusReason);
-            ui::focusSheetItem(form_->tariff(), QStringLiteral("BILLETTERIE_place_maxi"));
-        } else if (lines_) {
-            lines_->setFocus(Qt::OtherFocusReason);
-        }
-    };
-    view.focusItem = [this](const QString& key) {
-        if (!key.isEmpty())
-            ui::focusSheetItem(form_->product(), key);
-    };
-    view.focusSheet = [this] { productView_->setFocus(Qt::OtherFocusReason); };
-    view.refreshCommands = [this] { onMenuRefresh(); };
-    view.listReloaded = [this] { showList(); };
-    view.linesChanged = [this] { fillLines(); };
-    view.commitPendingEdit = [this] {
-        productView_->commitEdit(true);
-        tariffView_->commitEdit(true);
-        lines_->commitEditing();
-    };
-    view.previewList = [this] { previewList(); };
-    view.printPreview = [this] {
-        ui::printPreview(*preview_, env_.services.message, form_->caption());
-    };
-    view.savePreviewAsPdf = [this] {
-        ui::savePreviewAsPdf(*preview_, this, env_.conn->target().folder, env_.services.message,
-                             form_->caption());
-    };
-    view.quitContinues = [this] { emit quitContinues(); };
-    form_->setView(std::move(view));
-
-    // The panels and the grid exist before the form fills them.
-    productView_ = new ui::PanelView(&form_->product(), ui::PanelView::ViewStyle::Record);
-    sheetLayout->addWidget(productView_, 2);
+    // Below the establishment, the shows or the tariff of one show.
     linesTabs_ = new QTabWidget;
     lines_ = new ShowLinesGrid(int(showColumns().size()));
     QStringList headers;
@@ -231,62 +101,38 @@ TicketingSettingsWindow::TicketingSettingsWindow(const activity::ActivityWindowE
     linesTabs_->addTab(tariffView_, QStringLiteral("Tarifs"));
     // The tabs follow the commands "ID_Suivant" and "ID_Précédent".
     linesTabs_->tabBar()->setEnabled(false);
-    sheetLayout->addWidget(linesTabs_, 3);
+    sheetLayout()->setStretchFactor(productView(), 2);
+    sheetLayout()->addWidget(linesTabs_, 3);
+    ui::applySheetStyle(form_->tariff());
     connect(lines_, &QTableWidget::cellChanged, this, &TicketingSettingsWindow::cellEdited);
     connect(lines_, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (!fillingLines_)
             form_->setCurrentLine(row);
     });
 
-    form_->start();
-    ui::applySheetStyle(form_->product());
-    ui::applySheetStyle(form_->tariff());
-    connect(&form_->product(), &ui::Panel::valueChanged, this,
-            [this](ui::PanelItem* item, ui::Origin) {
-                if (item->key() == QLatin1String("BILLETTERIE_etablissement"))
-                    captionChanged();
-            });
-
-    (form_->currentOnly() ? current_ : all_)->setChecked(true);
-    connect(current_, &QRadioButton::toggled, this, [this](bool on) {
-        form_->setCurrentOnly(on);
-        onMenuRefresh();
-    });
-    connect(list_, &ui::VsFlexGroup::currentRowChanged, this, [this](int row) {
-        if (!loadingList_)
-            form_->select(list_->list().rowKey(row));
-    });
-
-    // The latest establishments first, then as the user sorts.
-    ui::GroupedList& grid = list_->list();
-    grid.setSortOrder(1, ui::SortOrder::Descending);
-    grid.setCurrentColumn(1);
-    showList();
-
-    if (env_.session.statusBar)
-        env_.session.statusBar->countOpenModule(true);
-    showTab(1);
+    ShowLinesView view;
+    view.showLinesTab = [this](int tab) {
+        linesTabs_->setCurrentIndex(tab - 1);
+        if (tab == 2) {
+            tariffView_->setFocus(Qt::OtherFocusReason);
+            ui::focusSheetItem(form_->tariff(), QStringLiteral("BILLETTERIE_place_maxi"));
+        } else {
+            lines_->setFocus(Qt::OtherFocusReason);
+        }
+    };
+    view.linesChanged = [this] { fillLines(); };
+    view.commitPendingEdit = [this] {
+        tariffView_->commitEdit(true);
+        lines_->commitEditing();
+    };
+    form_->setLinesView(std::move(view));
+    fillLines();
 }
 
 TicketingSettingsWindow::~TicketingSettingsWindow() {
-    // The frame and its views read the form's panels, which go before QWidget's children.
-    delete frame_;
-    frame_ = nullptr;
-    form_.reset();
-    if (env_.session.statusBar)
-        env_.session.statusBar->countOpenModule(false);
-}
-
-void TicketingSettingsWindow::showList() {
-    if (!list_)
-        return;
-    ++loadingList_;
-    list_->setData(form_->rows());
-    list_->selectRowByKey(form_->selectedKey());
-    --loadingList_;
-    const int row = list_->list().currentRow();
-    if (row >= 0)
-        form_->select(list_->list().rowKey(row));
+    // The grid goes with the frame, after this part of the window.
+    lines_->removeEventFilter(this);
+    disconnect(lines_, nullptr, this, nullptr);
 }
 
 void TicketingSettingsWindow::fillLines() {
@@ -348,90 +194,30 @@ bool TicketingSettingsWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TicketingSettingsWindow::captionChanged() {
-    const QString name = form_->product().text(QStringLiteral("BILLETTERIE_etablissement"));
-    sheetTitle_->setCaption(name.isEmpty() ? form_->caption() : name);
-}
-
 void TicketingSettingsWindow::onMenuAction(const QString& command) {
-    // The text being typed reaches its item first. A save stops on a text that does not read
-    // (the field keeps the focus with its message); a cancel drops such a text.
-    if (command == QLatin1String("ID_Enregistrer") &&
-        (!productView_->commitEdit() || !tariffView_->commitEdit()))
+    // The tariff's text being typed reaches its item first, as the establishment's does.
+    if (command == QLatin1String("ID_Enregistrer") && !tariffView_->commitEdit())
         return;
-    if (command == QLatin1String("ID_Annuler")) {
-        productView_->commitEdit(true);
+    if (command == QLatin1String("ID_Annuler"))
         tariffView_->commitEdit(true);
-    }
-    // An "ID_Nouveau" shows an empty selected row until the save or the cancel.
-    const bool adds =
-        command == QLatin1String("ID_Nouveau") || (command == QLatin1String("ID_Dupliquer") &&
-                                                   form_->tab() == 1 && form_->selectedKey() != 0);
-    form_->onMenuAction(command);
-    if (adds && form_->inEdit()) {
-        ++loadingList_;
-        list_->appendBlankRow();
-        --loadingList_;
-    }
-    const QString& mode = form_->mode();
-    action_->setText(mode.isEmpty() ? QString() : mode.mid(3));
-}
-
-void TicketingSettingsWindow::showTab(int tab) {
-    sheet_.setMode(ui::FormMode(tab));
-    if (tab == 1 && list_)
-        list_->FlexGrid()->setFocus(Qt::OtherFocusReason);
-    if (tab == 1 && list_)
-        list_->removeBlankRows();
+    ProductSettingsWindow::onMenuAction(command);
 }
 
 void TicketingSettingsWindow::onMenuRefresh() {
-    if (!env_.session.band)
+    ProductSettingsWindow::onMenuRefresh();
+    ui::CommandBand* band = environment().session.band;
+    if (!band || sheet().mode() != ui::SheetMode)
         return;
-    ui::CommandBand& band = *env_.session.band;
-    ui::FormCommandState state;
-    state.mode = sheet_.mode();
-    state.listRows = form_->rows().rowCount();
-    state.currentCommand = form_->mode();
-    state.offerDuplicate = true;
-    state.modified = form_->isModified();
-    state.readOnlyUser = env_.session.readOnlyUser;
-    state.gestionFound = env_.session.gestionFound;
-    ui::setCommandMode(band, state);
-    if (state.mode == ui::SheetMode) {
-        ui::updateRecordNavigation(band, form_->linesTab(), 2);
-        const bool canSave = form_->linesTab() == 1 && form_->isModified() &&
-                             form_->mode() != QLatin1String("ID_Visualiser");
-        if (canSave || form_->linesTab() == 2)
-            band.enableItems({QStringLiteral("ID_Enregistrer")}, canSave);
-    }
-}
-
-void TicketingSettingsWindow::previewList() {
-    output::ListPrintSettings settings;
-    if (env_.session.band)
-        settings.orientation = env_.session.band->state(QStringLiteral("orPortrait")).checked
-                                   ? QPageLayout::Portrait
-                                   : QPageLayout::Landscape;
-    const QDate today = env_.services.clock ? env_.services.clock->today() : QDate::currentDate();
-    settings.title = QStringLiteral("Billetterie au ") +
-                     core::frenchLocale().toString(today, QStringLiteral("ddd dd MMM yyyy")) +
-                     QStringLiteral("\n\n");
-    std::unique_ptr<output::Document> document = output::printList(
-        ui::printableList(list_->list()), form_->caption(), output::FrameSettings{}, settings);
-    if (document)
-        preview_->setDocument(std::move(*document));
+    // The lines step to the tariff panel and back; no save from the tariff panel.
+    ui::updateRecordNavigation(*band, form_->linesTab(), 2);
+    if (form_->linesTab() == 2)
+        band->enableItems({QStringLiteral("ID_Enregistrer")}, false);
 }
 
 activity::ActivityHostedWindow makeTicketingSettingsWindow(
     const activity::ActivityWindowEnvironment& env, int navigatorId, QWidget* parent) {
-    auto* window = new TicketingSettingsWindow(env, navigatorId, parent);
-    QObject::connect(window, &TicketingSettingsWindow::quitContinues, window,
-                     [quit = env.quitContinues] {
-                         if (quit)
-                             quit();
-                     });
-    return {window, &window->sheet(), &window->form().product(), {}};
+    return activity::hostProductSettingsWindow(
+        new TicketingSettingsWindow(env, navigatorId, parent), env);
 }
 
 }  // namespace qm::activities::ticketing

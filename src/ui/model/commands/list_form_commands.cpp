@@ -151,7 +151,7 @@ void ListFormCommands::save(ListForm& form, ListFormState& state, ListFormContex
     if (const std::optional<core::CheckFailure> failure = form.onControle()) {
         if (!failure->message.isEmpty())
             context.messages.timedMsgBox(failure->message, MsgKind::Ok, MsgAnswer::Ok,
-                                         QString::fromUtf16(u"Contrôle"), 30);
+                                         form.checkTitle(), 30);
         form.focusSheetItem(failure->focusKey);
         return;
     }

@@ -28,6 +28,8 @@ public:
     virtual QString caption() const = 0;
     // Validation: nothing accepts the record; a failure says why and names the item to focus.
     virtual std::optional<core::CheckFailure> onControle() = 0;
+    // The title of the box that shows a failed check.
+    virtual QString checkTitle() const { return QString::fromUtf16(u"Contrôle"); }
     // Reloads the list and reselects the record of the state's key.
     virtual void onQuery() = 0;
     virtual void onMenuRefresh() = 0;

@@ -360,8 +360,10 @@ bool Panel::userChooseEntry(PanelItem* item, PanelItem* entry) {
     if (!takesUserAction(item) || !entry || entry->owner_ != item)
         return false;
     EventScope scope(*this);
+    chosenEntry_ = entry;
     item->setValue(entry->caption_, Origin::User);
     emit valueCommitted(item);
+    chosenEntry_ = nullptr;
     return true;
 }
 

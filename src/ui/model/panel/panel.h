@@ -92,6 +92,10 @@ public:
     bool userOpenList(PanelItem* item);
     // An entry chosen in the list: the value becomes its caption, then `valueCommitted`.
     bool userChooseEntry(PanelItem* item, PanelItem* entry);
+    // The entry being chosen while its item's value changes and is committed (userChooseEntry);
+    // null otherwise.
+    // Entries may share a caption: the chosen one tells which row was meant.
+    const PanelItem* chosenEntry() const { return chosenEntry_; }
     // Editing starts when no handler cancels; the selection to show comes back.
     EditStart userBeginEdit(PanelItem* item);
     // The text typed into the item being edited; false when that item is not being edited.
@@ -157,6 +161,7 @@ private:
     int eventDepth_ = 0;
     PanelItem* selected_ = nullptr;
     PanelItem* editing_ = nullptr;
+    const PanelItem* chosenEntry_ = nullptr;
     bool redraw_ = true;
     int borderStyle_ = 1;
     bool visible_ = true;
