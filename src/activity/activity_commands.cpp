@@ -203,7 +203,7 @@ void filtersBar(ActivityListForm& form, ui::PanelItem& item, ui::ActivityListSta
             return;
         if (filters)
             if (ui::PanelItem* header = filters->item(QStringLiteral("Inscriptions")))
-                ui::ApplyRegistrationDateFilter(*filters, *header);
+                ui::ApplyRegistrationDateFilter(*filters, *header, ui::ReferenceDate::Hidden);
         refresh(form);
     } else if (key.startsWith(QLatin1String("Etat"))) {
         static const QStringList states = {

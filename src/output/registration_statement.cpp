@@ -17,11 +17,11 @@ constexpr double kAddressLine = points(12.5);  // 10 pt
 constexpr double kTitleLine = points(14);      // 11 pt
 const QColor kLightGrey(0xE0, 0xE0, 0xE0);
 
-Paragraph heading(const QString& text) {
+Paragraph heading(const QString& text, Qt::Alignment alignment) {
     Paragraph p;
     p.text = text;
     p.font = FontStyle().withSize(11).withBold();
-    p.alignment = Qt::AlignHCenter;
+    p.alignment = alignment;
     p.spaceBefore = kTitleLine;
     p.spaceAfter = points(4);
     return p;
@@ -60,7 +60,7 @@ void addRow(Table& t, const QStringList& cells) {
 // The detail lines numbered under their own heading, then the costs that are not 0, the
 // member's in bold.
 void addNumberedDetails(Document& doc, const RegistrationStatement& s, double width) {
-    doc.add(heading(s.detailsHeading));
+    doc.add(heading(s.detailsHeading, s.titleAlignment));
     Table lines = grid({QString(), QString::fromUtf8("Libellé"), QStringLiteral("Prix Unitaire")},
                        {Qt::AlignRight, Qt::AlignLeft, Qt::AlignRight});
     for (const QStringList& l : s.details) addRow(lines, {l.value(1), l.value(0), l.value(2)});
@@ -68,7 +68,7 @@ void addNumberedDetails(Document& doc, const RegistrationStatement& s, double wi
     lines.indentLeft = centredIndent(width, lines.width());
     doc.add(std::move(lines));
 
-    doc.add(heading(QString::fromUtf8("Coût activité")));
+    doc.add(heading(QString::fromUtf8("Coût activité"), s.titleAlignment));
     Table costs = grid({QString(), QStringLiteral("Montant")}, {Qt::AlignRight, Qt::AlignRight});
     const struct {
         const char* caption;
@@ -100,13 +100,13 @@ void addStatement(Document& doc, const RegistrationStatement& s) {
     Paragraph headline;
     headline.text = s.headline;
     headline.font = FontStyle().withSize(11).withBold();
-    headline.alignment = Qt::AlignHCenter;
+    headline.alignment = s.titleAlignment;
     headline.spaceAfter = kTitleLine;
     doc.add(headline);
     Paragraph title;
     title.text = s.title;
     title.font = FontStyle().withSize(11).withBold();
-    title.alignment = Qt::AlignHCenter;
+    title.alignment = s.titleAlignment;
     title.color = QColor(0, 0, 255);
     title.spaceAfter = kTitleLine;
     doc.add(title);
@@ -146,7 +146,7 @@ void addStatement(Document& doc, const RegistrationStatement& s) {
     else
         doc.add(Spacer{3 * kTitleLine});
 
-    doc.add(heading(QStringLiteral("Participants")));
+    doc.add(heading(QStringLiteral("Participants"), s.titleAlignment));
     // The option and order columns only when some participant has one.
     std::vector<int> shown;
     for (int c = 0; c < s.participantHeader.size(); ++c)
@@ -184,7 +184,7 @@ void addStatement(Document& doc, const RegistrationStatement& s) {
     } else if (!s.detailsHeading.isEmpty()) {
         addNumberedDetails(doc, s, width);
     } else {
-        doc.add(heading(QString::fromUtf8("Coût activité")));
+        doc.add(heading(QString::fromUtf8("Coût activité"), s.titleAlignment));
         Table details = grid({QString::fromUtf8("Libellé"), QStringLiteral("Nombre"),
                               QStringLiteral("Prix Unitaire"), QStringLiteral("Prix Total")},
                              {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight});
@@ -227,10 +227,11 @@ void addStatement(Document& doc, const RegistrationStatement& s) {
 
 }  // namespace
 
-Document registrationStatements(const QList<RegistrationStatement>& statements,
-                                const QString& name) {
+Document registrationStatements(const QList<RegistrationStatement>& statements, const QString& name,
+                                const QDateTime& printedAt) {
     Document doc;
     doc.name = name;
+    doc.frame.printedAt = printedAt;
     doc.page.orientation = QPageLayout::Portrait;
     doc.page.margins = QMarginsF(720, 1440, 360, 720);
     doc.frame.numbered = statements.size() <= 1;

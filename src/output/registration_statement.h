@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -12,8 +13,8 @@ namespace qm::output {
 // activity and that statement's own state; the title, the show line, the member's reference and
 // registration data with the address beside them for a window envelope, the recap, the
 // participants, the costs and the payments. Pages are numbered only when the document holds a
-// single statement.
+// single statement. `printedAt` is the date and time the pages carry.
 Document registrationStatements(const QList<activity::framework::RegistrationStatement>& statements,
-                                const QString& name);
+                                const QString& name, const QDateTime& printedAt);
 
 }  // namespace qm::output

@@ -161,6 +161,76 @@ TEST_P(SportsLicencesTest, ChecksNameTheItem) {
     EXPECT_EQ(sheet_->check(1)->focusKey, QStringLiteral("ACTIVITE_id"));
 }
 
+// The recap's texts, one a row.
+QStringList recapTexts(SheetController& s) {
+    QStringList texts;
+    for (const activity::framework::RecapRow& row : s.recap(s.rules().sheet().countCaption))
+        texts << row.text;
+    return texts;
+}
+
+// The recap counts this licence with the earlier ones against the season's ceilings, shows the
+// price and the share once a price is typed, and what is left to refund.
+TEST_P(SportsLicencesTest, RecapCountsThisLicenceAndShowsPriceAndRefund) {
+    if (IsSkipped())
+        return;
+    accounting.setBudget("SPORT", {});
+    db.conn().exec("UPDATE SAISONS SET SAISON_nombre_saison = 3, SAISON_participation_annee = ?",
+                   {QVariant::fromValue(Money::fromUnits(200))});
+    for (int i = 0; i < 2; ++i)
+        insert("ACTIVITES", {{"ACTIVITE_table", "LS"},
+                             {"ACTIVITE_matricule", "M001"},
+                             {"ACTIVITE_annee", 2024},
+                             {"ACTIVITE_saison", "A"},
+                             {"ACCORD_etat", 1},
+                             {"TOTAL_ce", QVariant::fromValue(Money::fromUnits(10))}});
+    auto money = [](qint64 units) { return activity::currencyText(Money::fromUnits(units)); };
+    SheetController& s = licence("180");
+    const QStringList priced = {
+        QStringLiteral("Paul DURAND"),
+        QString::fromUtf8("Récapitulatif"),
+        QString::fromUtf8("Année : 2024 - Saison : A"),
+        QString::fromUtf8("Nombre d'inscriptions :"),
+        QStringLiteral("par Saison : 3/3"),
+        QString::fromUtf8("par Année : 3"),
+        QString::fromUtf8("Participations déjà prises :"),
+        QStringLiteral("par Saison : ") + money(95),
+        QString::fromUtf8("par Année : ") + money(95) + QLatin1Char('/') + money(200),
+        QString::fromUtf8("Coût adhérent"),
+        QStringLiteral("Licence = ") + money(180),
+        QStringLiteral("Participation = ") + money(-75),
+        money(105),
+        QString::fromUtf8("à Rembourser"),
+        money(-75)};
+    EXPECT_EQ(recapTexts(s), priced);
+    const QList<activity::framework::RecapRow> rows = s.recap(QString());
+    ASSERT_EQ(rows.size(), priced.size());
+    EXPECT_EQ(rows[10].level, 3);
+    EXPECT_EQ((QList<int>{rows[12].level, rows[12].height, rows[12].pointSize}),
+              (QList<int>{2, 480, 14}));
+
+    // No price: neither the price nor the share; the family's row follows "Coût adhérent".
+    sports_licences::setLicencePrice(s, QString());
+    QStringList unpriced = recapTexts(s);
+    ASSERT_GE(unpriced.size(), 11);
+    EXPECT_EQ(unpriced[9], QString::fromUtf8("Coût adhérent"));
+    EXPECT_EQ(unpriced[10], money(0));
+
+    // No season covers the club's start: the recap stops at the year and season.
+    db.conn().exec("DELETE FROM SAISONS");
+    SheetController& t = licence("180");
+    EXPECT_EQ(recapTexts(t),
+              priced.mid(0, 2) + QStringList{QString::fromUtf8("Année :  - Saison : ")});
+
+    // No club: the member and the heading; no member: nothing.
+    sheet_ = std::make_unique<SheetController>(*ctx, *licenceRules, &posting);
+    sheet_->newRegistration();
+    sheet_->setMember("M001");
+    EXPECT_EQ(recapTexts(*sheet_), priced.mid(0, 2));
+    sheet_->newRegistration();
+    EXPECT_TRUE(recapTexts(*sheet_).isEmpty());
+}
+
 TEST_P(SportsLicencesTest, SaveReloadKeepsTheHouseholdOfTheClubYear) {
     if (IsSkipped())
         return;

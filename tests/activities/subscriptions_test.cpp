@@ -4,6 +4,7 @@
 #include "activity/framework/merge_records.h"
 #include "activity/framework/statement_data.h"
 #include "activity_fixture.h"
+#include "ui/model/panel/panel.h"
 
 namespace qm::activities::test {
 namespace {
@@ -184,6 +185,50 @@ TEST_P(SubscriptionsTest, PricingAndCeilings) {
     s.refresh();
     EXPECT_EQ(s.registration().total, Money::fromUnits(35));
     EXPECT_EQ(s.registration().lines.size(), 2);
+}
+
+// The recap counts this subscription, numbers the card and the shows, then the family's cost
+// between brackets, what it owes and what is left to pay.
+TEST_P(SubscriptionsTest, RecapNumbersTheShowsAndEndsWithWhatTheFamilyOwes) {
+    if (IsSkipped())
+        return;
+    db.conn().exec("UPDATE SAISONS SET SAISON_nombre_saison = 2 WHERE Enr = ?", {seasonRow});
+    SheetController& s = subscription();
+    auto money = [](qint64 units) { return activity::currencyText(Money::fromUnits(units)); };
+    QStringList texts;
+    for (const activity::framework::RecapRow& row : s.recap(s.rules().sheet().countCaption))
+        texts << row.text;
+    ASSERT_EQ(texts.size(), 19) << qPrintable(texts.join(QLatin1Char('|')));
+    EXPECT_EQ(texts.mid(3, 3), (QStringList{QStringLiteral("Nombre d' abonnements souscrits :"),
+                                            QStringLiteral("par Saison : 1/2"),
+                                            QString::fromUtf8("par Année : 1")}));
+    EXPECT_EQ(texts.mid(9, 3),
+              (QStringList{QString::fromUtf8("Coût adhérent"), QStringLiteral("Spectacles"),
+                           QString::fromUtf8("01 - Carte adhésion = ") + money(20)}));
+    EXPECT_TRUE(texts[12].startsWith(QStringLiteral("02 - "))) << qPrintable(texts[12]);
+    EXPECT_TRUE(texts[13].endsWith(QStringLiteral(" = ") + money(25))) << qPrintable(texts[13]);
+    EXPECT_EQ(texts.mid(14), (QStringList{QStringLiteral("Participation = ") + money(-30),
+                                          QLatin1Char('(') + money(30) + QLatin1Char(')'),
+                                          money(30), QStringLiteral("Reste à payer"), money(30)}));
+    const QList<activity::framework::RecapRow> rows = s.recap(QString());
+    EXPECT_EQ((QList<int>{rows[15].level, rows[16].level, rows[16].pointSize}),
+              (QList<int>{1, 1, 14}));
+
+    // A withdrawal accepted at a date: the family owes what the withdrawal keeps, not its cost.
+    ui::Panel& costs = s.costsPanel();
+    costs.setValue("ANNULATION_date", QStringLiteral("20/03/24"), ui::Origin::Program);
+    costs.setValue("ANNULATION_cout_activite", QStringLiteral("10"), ui::Origin::Program);
+    costs.require("ANNULATION_accord").setChecked(true);
+    texts.clear();
+    for (const activity::framework::RecapRow& row : s.recap(QString())) texts << row.text;
+    ASSERT_EQ(texts.size(), 19);
+    EXPECT_EQ(texts[15], QLatin1Char('(') + money(30) + QLatin1Char(')'));
+    EXPECT_EQ(texts[16], money(10));
+
+    // No season covers the offer's start: the recap stops at the year and season.
+    db.conn().exec("DELETE FROM SAISONS");
+    SheetController& t = subscription();
+    EXPECT_EQ(t.recap(QString()).size(), 3);
 }
 
 TEST_P(SubscriptionsTest, OfferMacroSetsTheShareAndMayRewriteTheLines) {
@@ -416,6 +461,22 @@ TEST_P(SubscriptionsTest, MergeFieldsAndStatement) {
     QStringList numbers;
     for (const QStringList& line : st.details) numbers << line.value(1);
     EXPECT_EQ(numbers, QStringList({"", "1", "2"}));
+}
+
+// Each statement owns its share of the progress bar, moved on by the steps of its parts; a group
+// row (0) only takes its share.
+TEST_P(SubscriptionsTest, StatementProgressMovesByTheStepsOfItsParts) {
+    if (IsSkipped())
+        return;
+    SheetController& s = subscription(QDate(2024, 3, 10));
+    const auto saved = s.save();
+    ASSERT_TRUE(saved.saved) << qPrintable(saved.message);
+    services.status.clear();
+    const auto statements =
+        activity::framework::buildStatements(*ctx, subscriptionRules->sheet(), {{saved.enr, 0}});
+    EXPECT_EQ(statements.size(), 1);
+    EXPECT_EQ(services.status.progressValues(),
+              (std::vector<int>{5, 6, 6, 8, 8, 10, 10, 13, 25, 50, 55, 100}));
 }
 
 QM_ON_EVERY_ENGINE(SubscriptionsTest);

@@ -182,11 +182,24 @@ TEST_P(ActivityListWindow, BarTogglesShowTheOptionalBarsAndTheExportWritesTheFil
 }
 
 TEST_P(ActivityListWindow, DateArrowCompletesTheTypedDateAndItsCalendarQueriesTheListAgain) {
-    // The registrations of the day: none on the 15th, the day the window opened.
-    QLineEdit* reference = toolbar(1)->field(QStringLiteral("InscriptionsDate"));
-    EXPECT_FALSE(reference->isEnabled()) << "no reference date for all the registrations";
+    // All the registrations: no reference date, nor its "du", until a period is chosen. The
+    // registrations of the day: none on the 15th, the day the window opened.
+    const auto referenceShown = [this] {
+        const bool field = toolbar(1)->field(QStringLiteral("InscriptionsDate"))->isVisible();
+        EXPECT_EQ(toolbar(1)->action(QStringLiteral("InscriptionsDu"))->isVisible(), field);
+        return field;
+    };
+    EXPECT_FALSE(referenceShown()) << "no reference date for all the registrations";
     choose(1, QStringLiteral("Inscriptions"), {QStringLiteral("InscriptionsJour")});
     ASSERT_EQ(form->list()->list().recordCount(), 0);
+    EXPECT_TRUE(referenceShown());
+    choose(1, QStringLiteral("Inscriptions"), {QStringLiteral("InscriptionsToutes")});
+    EXPECT_FALSE(referenceShown());
+    EXPECT_EQ(form->list()->list().recordCount(), 2);
+    choose(1, QStringLiteral("Inscriptions"), {QStringLiteral("InscriptionsJour")});
+    ASSERT_EQ(form->list()->list().recordCount(), 0);
+    EXPECT_TRUE(referenceShown());
+    QLineEdit* reference = toolbar(1)->field(QStringLiteral("InscriptionsDate"));
     EXPECT_TRUE(reference->isEnabled());
     EXPECT_TRUE(toolbar(1)->dateArrow(QStringLiteral("InscriptionsDate"))->isEnabled());
 

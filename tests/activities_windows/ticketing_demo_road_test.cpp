@@ -251,9 +251,11 @@ TEST(TicketingDemoRoad, RegistrationPickedPricedSavedPrintedAndClosed) {
     form->sheet().onMenuAction(QStringLiteral("ID_Pdf"));
     ASSERT_EQ(form->lastPdf(), pdf);
     const QString text = output::test::pdfText(pdf);
+    // The page is dated by the day the sheet works in, as the registration was.
     for (const QString& expected :
          {QStringLiteral("BERNARD"), QStringLiteral("Casse-Noisette"),
-          QString::fromUtf8("Théâtre du Capitole"), QStringLiteral("Participants")})
+          QString::fromUtf8("Théâtre du Capitole"), QStringLiteral("Participants"),
+          QStringLiteral("15 03 2024"), QStringLiteral("10:00:00")})
         EXPECT_TRUE(text.contains(expected)) << qPrintable(expected) << "\n" << qPrintable(text);
 
     // The close item of the list bar asks the shell to unload the window.

@@ -86,6 +86,7 @@ TEST_P(TicketingStatementWindow, PreviewOfTwoRegistrationsSavedAsPdf) {
         EXPECT_TRUE(page.contains("DURAND")) << qPrintable(page);
         EXPECT_TRUE(page.contains(QString::fromUtf8("Règlements"))) << qPrintable(page);
         EXPECT_FALSE(page.contains("Page 1")) << "several statements: no page numbers";
+        EXPECT_TRUE(page.contains("15 03 2024")) << "the workstation's day\n" << qPrintable(page);
         states << (page.contains(QString::fromUtf8("Refusé")) ? "Refusé"
                    : page.contains("Annulation")              ? "Annulation"
                                                               : "?");

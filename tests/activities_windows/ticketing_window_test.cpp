@@ -192,6 +192,48 @@ TEST_P(TicketingWindow, NewRegistrationPickedPricedAndSaved) {
     EXPECT_EQ(form->frame()->mainTabs()->currentIndex(), 0);
 }
 
+// The chosen show's figures, folded after it: its date and genre, its prices only when it has
+// them, the adult and child prices under their tariff; a show chosen after another leaves none of
+// the other's prices.
+TEST_P(TicketingWindow, ShowFiguresFoldUnderMoreInformation) {
+    form->sheet().onMenuAction("ID_Nouveau");
+    settle();
+    ui::Panel& panel = form->activityPanel();
+    ui::PanelItem* more = item("PLUS_informations");
+    EXPECT_EQ(more->caption(), QString::fromUtf8(" Plus d'informations..."));
+    EXPECT_EQ(panel.at(panel.positionOf(item("PLACES")) + 1), more);
+    EXPECT_EQ(more->level(), 2);
+    EXPECT_FALSE(more->isExpanded());
+    press("PLUS_informations", Qt::Key_Right);
+    EXPECT_TRUE(more->isExpanded());
+
+    const auto shown = [this](const char* key) { return item(key)->isVisible(); };
+    choose("ACTIVITE_id", QString::fromUtf8("Théâtre du Parc"));
+    choose("ADULTE_formule1", "Le Cid");
+    EXPECT_EQ(item("BILLETTERIE_date")->text(), "12/04/2024");
+    EXPECT_TRUE(item("BILLETTERIE_date")->isDisplayed());
+    EXPECT_TRUE(shown("BILLETTERIE_genre")) << "shown, empty";
+    EXPECT_EQ(item("BILLETTERIE_unique_ticket")->text(), money(12));
+    EXPECT_EQ(item("BILLETTERIE_unique_participation")->text(), money(4));
+    EXPECT_EQ(item("BILLETTERIE_unique_participation")->level(), 4);
+    EXPECT_FALSE(shown("BILLETTERIE_vba2")) << "no macro";
+    EXPECT_FALSE(shown("adulte"));
+    EXPECT_FALSE(shown("enfant"));
+
+    choose("ADULTE_formule1", "Casse-Noisette");
+    EXPECT_EQ(item("BILLETTERIE_date")->text(), "03/05/2024");
+    EXPECT_EQ(item("BILLETTERIE_unique_ticket")->text(), QString());
+    EXPECT_FALSE(shown("BILLETTERIE_unique_ticket"));
+    EXPECT_TRUE(shown("adulte"));
+    EXPECT_EQ(item("adulte")->caption().trimmed(), "Tarif Adulte");
+    EXPECT_EQ(item("BILLETTERIE_adulte_ticket1")->text(), money(30));
+    EXPECT_EQ(item("BILLETTERIE_adulte_participation1")->level(), 5);
+    EXPECT_TRUE(shown("enfant"));
+    EXPECT_EQ(item("BILLETTERIE_enfant_participation2")->text(), money(6));
+    EXPECT_FALSE(item("BILLETTERIE_enfant_ticket2")->isDisplayed()) << "folded under its tariff";
+    ASSERT_TRUE(form->grab().save(screenshotPath("ticketing_show_figures.png")));
+}
+
 TEST_P(TicketingWindow, MovingForwardChecksThePageAndViewingChangesNothing) {
     form->sheet().onMenuAction("ID_Nouveau");
     settle();

@@ -49,7 +49,13 @@ activity::framework::SheetDescriptor licenceSheet() {
     activity::framework::SheetDescriptor s;
     s.code = kCode;
     s.caption = kCaption;
-    s.countCaption = QString::fromUtf8("Nombre de licences déjà remboursées");
+    s.countCaption = QString::fromUtf8("Nombre d'inscriptions");
+    // The recap counts this licence, stops at the season when none covers it, and shows the
+    // price and the share once a price is typed.
+    s.recap.countsThisOne = true;
+    s.recap.needsSeason = true;
+    s.recap.costs = activity::framework::RecapSpec::Costs::Price;
+    s.recap.costsCaption = QStringLiteral("Licence");
     s.saveQuestion = QStringLiteral("Voulez-vous enregistrer les modifications ?");
     s.product.table = kCode;
     s.product.column = col("ACTIVITE_id");

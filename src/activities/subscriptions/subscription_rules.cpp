@@ -109,7 +109,14 @@ activity::framework::SheetDescriptor subscriptionSheet() {
     activity::framework::SheetDescriptor s;
     s.code = kCode;
     s.caption = kCode;
-    s.countCaption = QString::fromUtf8("Nombre d'abonnements déjà pris");
+    s.countCaption = QString::fromUtf8("Nombre d' abonnements souscrits");
+    // The recap counts this subscription, stops at the season when none covers the offer, numbers
+    // the shows and ends with what the family owes.
+    s.recap.countsThisOne = true;
+    s.recap.needsSeason = true;
+    s.recap.costs = activity::framework::RecapSpec::Costs::Numbered;
+    s.recap.costsCaption = QStringLiteral("Spectacles");
+    s.recap.amountDue = true;
     s.saveQuestion = QStringLiteral("Voulez-vous enregistrer les modifications ?");
     s.product.table = kOffers;
     s.product.column = col("ACTIVITE_id");
@@ -196,6 +203,10 @@ activity::framework::SheetDescriptor subscriptionSheet() {
     s.statement.subtitle = QStringLiteral("ABONNEMENTS_tarif.ABONNEMENT_libelle");
     s.statement.cancelledState = QString::fromUtf8("Annulé");
     s.statement.detailsHeading = QStringLiteral("Spectacles");
+    // The offer, the piece line and the headings stand on the right; the progress steps follow
+    // the blocks of this statement.
+    s.statement.titleAlignment = Qt::AlignRight;
+    s.statement.progress = {10, 9, 8, 6, 6, 5, 5, 4, 2};
     s.statement.rows = {
         {QStringLiteral("Date achat"), QStringLiteral("ACTIVITES.ACTIVITE_inscription"),
          Row::Kind::Date},

@@ -1,5 +1,7 @@
 #include "activities/ticketing/ticketing_rules.h"
 
+#include <utility>
+
 #include "activity/activity_context.h"
 #include "activity/sql_names.h"
 #include "data/connection.h"
@@ -92,6 +94,39 @@ activity::framework::SheetDescriptor ticketingSheet() {
                          col("BILLETTERIE_vba")};
     s.formula.macroColumn = QStringLiteral("BILLETTERIE_vba");
     s.formula.requiredMessage = QStringLiteral("Le spectacle est obligatoire");
+    // The show's figures, folded under the show: its prices (and the macro of its single price)
+    // only when it has them, the adult and the child prices under their tariff.
+    using Info = activity::framework::ProductInfo;
+    const auto show = [](const QString& key, const QString& caption, const QString& column,
+                         Info::Format format, int level, bool hideEmpty) {
+        return Info{key, caption, column, format, true, true, level, hideEmpty};
+    };
+    const Info::Format money = Info::Format::Currency;
+    s.productInfo = {
+        show(col("BILLETTERIE_date"), "Date :", col("BILLETTERIE_date"), Info::Format::Date, 0,
+             false),
+        show(col("BILLETTERIE_genre"), "Genre :", col("BILLETTERIE_genre"), Info::Format::Text, 0,
+             false),
+        show(col("BILLETTERIE_unique_ticket"), "Prix unique :", col("BILLETTERIE_unique_ticket"),
+             money, 0, true),
+        show(col("BILLETTERIE_unique_participation"),
+             "Participation CE :", col("BILLETTERIE_unique_participation"), money, 1, true),
+        show(col("BILLETTERIE_vba2"), "Fonction VBA :", col("BILLETTERIE_vba"), Info::Format::Text,
+             1, true),
+    };
+    for (const auto& [group, caption] :
+         {std::pair{"adulte", "Tarif Adulte"}, std::pair{"enfant", "Tarif Enfant"}}) {
+        s.productInfo.append(show(col(group), caption, {}, Info::Format::Text, 0, true));
+        for (const char* n : {"1", "2"}) {
+            const QString ticket =
+                QStringLiteral("BILLETTERIE_%1_ticket%2").arg(col(group), col(n));
+            const QString share =
+                QStringLiteral("BILLETTERIE_%1_participation%2").arg(col(group), col(n));
+            s.productInfo.append(show(ticket, *n == '1' ? "Prix non adhérent :" : "Prix adhérent :",
+                                      ticket, money, 1, true));
+            s.productInfo.append(show(share, "Participation CE :", share, money, 2, true));
+        }
+    }
     s.listColumns = {
         {QStringLiteral("Etablissement"), QStringLiteral("BILLETTERIES.BILLETTERIE_etablissement")},
         {QStringLiteral("Date spectacle"), QStringLiteral("SPECTACLES.BILLETTERIE_date"), u'D'},

@@ -23,13 +23,15 @@ struct RecapRow {
 };
 
 // The recap of the registration: the member, the season with what the member already used of
-// its ceilings (this registration's share included in the money), the tariff lines, the share,
-// the family's cost and, once a schedule exists, the signed balance, "Reste à payer" by the
-// family or "à Rembourser" by the council on a sheet of refunds. `countCaption` names what the
-// counts count ("Nombre de tickets déjà achetés" on ticketing). Empty without a member; two rows
+// its ceilings (this registration's share included in the money), the costs, the share, the
+// family's cost and, once a schedule exists, the signed balance, "Reste à payer" by the family or
+// "à Rembourser" by the council on a sheet of refunds. `countCaption` names what the counts count
+// ("Nombre de tickets déjà achetés" on ticketing); `spec` says how the activity's recap differs,
+// `familyDue` is what the family owes where the spec shows it. Empty without a member; two rows
 // without a product.
 QList<RecapRow> buildRecap(const Registration& r, const QString& countCaption,
                            std::optional<core::Money> balance,
-                           PaymentStyle style = PaymentStyle::Payments);
+                           PaymentStyle style = PaymentStyle::Payments, const RecapSpec& spec = {},
+                           core::Money familyDue = {});
 
 }  // namespace qm::activity::framework

@@ -75,17 +75,31 @@ void SheetController::buildPanels() {
     for (const char* key :
          {"ACCORD_etat", "ACCORD_date", "ACTIVITE_inscription", "ACTIVITE_matricule"})
         bridge_.add(ui::ItemType::Text, QString::fromLatin1(key));
-    for (const char* key : {"TOTAL_total", "TOTAL_ce", "TOTAL_famille"})
-        costs_.add(PaymentItem::Amount, QString::fromLatin1(key));
+    costs_.add(ui::ItemType::Heading, QString(), QString::fromUtf8("Détail des coûts"))
+        ->setBold(true);
+    const auto tabbed = [](const char* caption) {
+        return QString::fromUtf8(caption) + QLatin1Char('\t');
+    };
+    costs_.add(PaymentItem::Amount, QStringLiteral("TOTAL_total"), tabbed("Coût Total :"));
+    costs_.add(PaymentItem::Amount, QStringLiteral("TOTAL_ce"), tabbed("Participation :"));
+    costs_.add(PaymentItem::Amount, QStringLiteral("TOTAL_famille"), tabbed("Coût Famille :"))
+        ->setBold(true);
     for (const char* key : {"FACTURE_compta", "AVOIR_compta"})
         costs_.add(PaymentItem::ReadOnly, QString::fromLatin1(key))->setVisible(false);
     if (sheet().cancellationGroup) {
-        ui::PanelItem* g = costs_.add(ui::ItemType::Group, QString(), QStringLiteral("Annulation"));
-        costs_.addChild(g, ui::ItemType::CheckBox, QStringLiteral("ANNULATION_accord"));
-        costs_.addChild(g, PaymentItem::Date, QStringLiteral("ANNULATION_date"));
-        costs_.addChild(g, PaymentItem::Text, QStringLiteral("ANNULATION_motif"));
-        costs_.addChild(g, PaymentItem::Amount, QStringLiteral("ANNULATION_cout_activite"));
-        costs_.addChild(g, PaymentItem::Amount, QStringLiteral("ANNULATION_participation_ce"));
+        costs_.add(ui::ItemType::Separator);
+        ui::PanelItem* g =
+            costs_.add(ui::ItemType::Group, QString(), QString::fromUtf8("Désistement"));
+        g->setBold(true);
+        costs_.addChild(g, ui::ItemType::CheckBox, QStringLiteral("ANNULATION_accord"),
+                        QString::fromUtf8("Accord pour l'annulation"));
+        costs_.addChild(g, PaymentItem::Date, QStringLiteral("ANNULATION_date"), tabbed("Date :"));
+        costs_.addChild(g, PaymentItem::Text, QStringLiteral("ANNULATION_motif"),
+                        tabbed("Motif :"));
+        costs_.addChild(g, PaymentItem::Amount, QStringLiteral("ANNULATION_cout_activite"),
+                        tabbed("Coût annulation :"));
+        costs_.addChild(g, PaymentItem::Amount, QStringLiteral("ANNULATION_participation_ce"),
+                        tabbed("Participation :"));
     }
     buildPaymentsPanel(payments_, refunds());
 }
@@ -504,8 +518,9 @@ std::optional<Money> SheetController::balance() const {
     return value * result->tag().toInt();
 }
 
-QList<RecapRow> SheetController::recap(const QString& countCaption) const {
-    return buildRecap(doc_, countCaption, balance(), sheet().paymentStyle);
+QList<RecapRow> SheetController::recap(const QString& countCaption) {
+    return buildRecap(doc_, countCaption, balance(), sheet().paymentStyle, sheet().recap,
+                      familyAmountDue(panels()));
 }
 
 QString SheetController::seats() {

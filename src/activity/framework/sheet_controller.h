@@ -101,7 +101,7 @@ public:
 
     // The seats line of the activity (empty when it counts none).
     QString seats();
-    QList<RecapRow> recap(const QString& countCaption) const;
+    QList<RecapRow> recap(const QString& countCaption);
     // The balance the schedule shows, signed; none before a schedule was built.
     std::optional<core::Money> balance() const;
 

@@ -118,6 +118,21 @@ struct StatementRow {
     Kind kind = Kind::Text;
 };
 
+// The progress shown while the statement k of n is read: (k - 1) x 100 / n plus the statement's
+// share 100 / n divided by the step's number, after each part; 0 shows nothing there. The end of
+// each statement, found or not, shows k x 100 / n.
+struct StatementProgress {
+    int query = 10;  // before the registration is read
+    int title = 9;
+    int headline = 8;
+    int rows = 7;  // the member's reference and the registration data
+    int address = 6;
+    int recap = 5;
+    int participants = 4;
+    int details = 0;
+    int costs = 2;
+};
+
 // What a registration's statement prints beyond the shared blocks (member, address,
 // participants, costs, payments).
 struct StatementSpec {
@@ -137,6 +152,25 @@ struct StatementSpec {
     // with a date, with their unit price; the costs then list their amounts that are not 0.
     // Empty: the lines with their counts and amounts under "Coût activité".
     QString detailsHeading;
+    // Where the headline, the title and the section headings stand on the page.
+    Qt::Alignment titleAlignment = Qt::AlignHCenter;
+    StatementProgress progress;
+};
+
+// How the recap beside the sheet reads where activities differ.
+struct RecapSpec {
+    enum class Costs {
+        Lines,     // each tariff line's label, then its count, unit price and amount
+        Numbered,  // under `costsCaption`, "01 - <label> = <amount>" a line, when there are any
+        Price,     // "<costsCaption> = <total>" and the share, only when the total is not 0
+    };
+    bool countsThisOne = false;  // the counts add 1: the registration on screen
+    bool needsSeason = false;    // the rows after the season's only once a season covers it
+    Costs costs = Costs::Lines;
+    QString costsCaption;
+    // The family's cost between brackets, then what the family owes (nothing once refused or
+    // cancelled), both a level up.
+    bool amountDue = false;
 };
 
 // Who the participants of a registration are.
@@ -163,6 +197,9 @@ struct ProductInfo {
     bool formula = false;
     bool folded = true;
     int level = 0;  // under the fold: its depth below the heading (0 is right under it)
+    // Shown only while it has a value. A row without a column gathers the rows under it and
+    // shows while one of them has a value.
+    bool hideEmpty = false;
 };
 
 // The state of a new registration: from the state item, or accepted at once.
@@ -196,6 +233,7 @@ struct SheetDescriptor {
     QString caption;       // the form caption, also the VBA row and the merge list's name
     QString tillCode;      // CAISSE_table of its till lines; the code when empty
     QString countCaption;  // what the recap's counts count ("Nombre de tickets déjà achetés")
+    RecapSpec recap;
     // Asked before an edit with changes is dropped.
     QString saveQuestion =
         QString::fromUtf8("Voulez-vous enregistrer les modifications apportées ?");

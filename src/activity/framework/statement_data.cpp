@@ -1,10 +1,13 @@
 #include "activity/framework/statement_data.h"
 
 #include <QLocale>
+#include <QScopeGuard>
+#include <cmath>
 
 #include "activity/framework/list_query.h"
 #include "activity/participants.h"
 #include "core/services/macro_runner.h"
+#include "core/services/status_service.h"
 #include "data/connection.h"
 #include "data/field_io.h"
 #include "rules/settings_reads.h"
@@ -114,7 +117,19 @@ QList<RegistrationStatement> buildStatements(ActivityContext& ctx, const SheetDe
                                      d.equalsNoCase(QStringLiteral("ACTIVITES.ACTIVITE_table")));
     const bool totalOnly = ctx.settings.statementTotalOnly;
 
+    // Statement k of n shows, after each of its parts, its share of the bar divided by the
+    // part's step.
+    const int n = int(request.keys.size());
+    int k = 0;
+    auto progress = [&](int step) {
+        if (ctx.services.status && step > 0)
+            ctx.services.status->showProgress(
+                int(std::lround(100.0 * (k - 1) / n + 100.0 / n / step)));
+    };
     for (const qint64 key : request.keys) {
+        ++k;
+        progress(spec.progress.query);
+        const auto done = qScopeGuard([&] { progress(1); });
         if (key == 0)
             continue;
         data::Query q = conn.query(mainSql, {key, sheet.code});
@@ -122,6 +137,7 @@ QList<RegistrationStatement> buildStatements(ActivityContext& ctx, const SheetDe
             continue;
         RegistrationStatement s;
         s.enr = key;
+        s.titleAlignment = spec.titleAlignment;
         s.activity = sheet.caption;
         // Each statement shows the state of its own registration.
         s.state = q.value(3).toString().trimmed().isEmpty()
@@ -135,6 +151,7 @@ QList<RegistrationStatement> buildStatements(ActivityContext& ctx, const SheetDe
         if (!piece.isEmpty())
             s.title = QString::fromUtf8("Décompte N° ") + piece + QStringLiteral(" du ") +
                       shortDate(accord);
+        progress(spec.progress.title);
         s.headline = capitalisedLongDate(data::dateFromStorage(q.value(kFixed))) +
                      QStringLiteral(" - ") + q.value(kFixed + 1).toString();
         if (!spec.seasonEnd.isEmpty()) {
@@ -146,6 +163,7 @@ QList<RegistrationStatement> buildStatements(ActivityContext& ctx, const SheetDe
                          year(kFixed) + QLatin1Char('/') + year(kSeason) + QStringLiteral("\n ") +
                          q.value(kSeason + 1).toString();
         }
+        progress(spec.progress.headline);
         s.memberCaption =
             memberCaption.isEmpty() ? QString::fromUtf8("Réf. Adhérent") : memberCaption;
         s.member = member;
@@ -181,6 +199,7 @@ QList<RegistrationStatement> buildStatements(ActivityContext& ctx, const SheetDe
                 }
             }
         }
+        progress(spec.progress.rows);
         s.addressName = q.value(12).toString() + QLatin1Char(' ') + q.value(13).toString() +
                         QLatin1Char(' ') + q.value(14).toString();
         s.addressLine = q.value(16).toString();
@@ -188,11 +207,13 @@ QList<RegistrationStatement> buildStatements(ActivityContext& ctx, const SheetDe
         s.family = q.money(9);
         s.council = q.money(10);
         s.total = q.money(11);
+        progress(spec.progress.address);
 
         s.recapWanted = request.recap;
         if (request.recap && !spec.recapCodes.isEmpty())
             s.recap =
                 MemberHistoryTotals(ctx, registered, spec.recapCodes, member, spec.recapTitle);
+        progress(spec.progress.recap);
 
         s.participantHeader = {QStringLiteral("Type"),        QStringLiteral("Option"),
                                QStringLiteral("Commande"),    QStringLiteral("Genre"),
@@ -217,6 +238,7 @@ QList<RegistrationStatement> buildStatements(ActivityContext& ctx, const SheetDe
                  p.value(4).toString(), p.value(5).toString(), shortDate(birth),
                  birth.isValid() ? AgeBracketCaption(birth, registered) : QString()});
         }
+        progress(spec.progress.participants);
 
         s.totalOnly = totalOnly;
         if (!totalOnly) {
@@ -241,7 +263,9 @@ QList<RegistrationStatement> buildStatements(ActivityContext& ctx, const SheetDe
                 s.details.append({l.value(0).toString(), countText, currencyText(unit),
                                   currencyText(unit * count)});
             }
+            progress(spec.progress.details);
         }
+        progress(spec.progress.costs);
 
         PaymentScheduleRequest schedule;
         // Where the council refunds the member, what it still owes counts against it.

@@ -20,6 +20,8 @@ struct RegistrationStatement {
     QString state;     // "Annulation" when cancelled, else the state label of ACCORD_etat
     QString title;     // "Décompte N° <piece> du <date>"; empty without a piece number
     QString headline;  // "Samedi 20 Avril 2024 - <label>"
+    // Where the headline, the title and the section headings stand.
+    Qt::Alignment titleAlignment = Qt::AlignHCenter;
     QString memberCaption;
     QString member;
     QList<QPair<QString, QString>> rows;  // the registration data, caption and value
@@ -48,7 +50,8 @@ struct StatementRequest {
 };
 
 // The statements of the selected registrations of the sheet's activity; a key that finds no
-// registration gives none.
+// registration gives none. The status bar's progress moves by the steps of the sheet's
+// StatementProgress.
 QList<RegistrationStatement> buildStatements(ActivityContext& ctx, const SheetDescriptor& sheet,
                                              const StatementRequest& request);
 

@@ -97,7 +97,7 @@ void registrationsBar(ui::Panel& bar, const ActivityListBarsSetup& setup) {
     bar.add(Separator);
     tip(bar.add(ToggleButton, QStringLiteral("filtrer"), QStringLiteral("Filtrer")),
         "Filter à partir d'une cellule");
-    ui::ApplyRegistrationDateFilter(bar, *header);
+    ui::ApplyRegistrationDateFilter(bar, *header, ui::ReferenceDate::Hidden);
     ui::ApplyStateFilter(bar, *state, false, false);
 }
 

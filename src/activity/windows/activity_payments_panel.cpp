@@ -105,12 +105,25 @@ void addProductInfo(ui::Panel& p, const framework::SheetDescriptor& sheet) {
 
 void showProductInfo(ui::Panel& p, const framework::SheetDescriptor& sheet,
                      const framework::Registration& r) {
-    for (const ProductInfo& info : sheet.productInfo)
-        if (ui::PanelItem* item = p.item(info.key)) {
-            const QString text = infoText(info, r);
-            if (item->text() != text)
-                item->setValue(text);
-        }
+    const QList<ProductInfo>& infos = sheet.productInfo;
+    QStringList texts;
+    for (const ProductInfo& info : infos) texts << infoText(info, r);
+    for (qsizetype i = 0; i < infos.size(); ++i) {
+        ui::PanelItem* item = p.item(infos[i].key);
+        if (!item)
+            continue;
+        if (item->text() != texts[i])
+            item->setValue(texts[i]);
+        if (!infos[i].hideEmpty)
+            continue;
+        bool shown = !texts[i].isEmpty();
+        if (infos[i].column.isEmpty())
+            for (qsizetype j = i + 1; !shown && j < infos.size() && infos[j].level > infos[i].level;
+                 ++j)
+                shown = !texts[j].isEmpty();
+        if (item->isVisible() != shown)
+            item->setVisible(shown);
+    }
 }
 
 }  // namespace qm::activity

@@ -709,7 +709,8 @@ void ActivitySheetForm::onEdition() {
         ctx_.services.status->showProgress(0, QString::fromUtf8("Aperçu en cours"));
     const QList<framework::RegistrationStatement> statements =
         framework::buildStatements(ctx_, rules_.sheet(), request);
-    preview_->setDocument(output::registrationStatements(statements, rules_.sheet().caption));
+    preview_->setDocument(
+        output::registrationStatements(statements, rules_.sheet().caption, ctx_.now()));
     if (ctx_.services.status)
         ctx_.services.status->showStatusMessage();
 }

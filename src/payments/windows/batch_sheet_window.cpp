@@ -260,7 +260,7 @@ void BatchSheetWindow::buildStrips() {
         s1.add(Heading, {}, QStringLiteral("au"));
         s1.add(TextDropDown, u("PrélèvementsDate"))->setValue(todayText);
     }
-    ui::ApplyRegistrationDateFilter(s1, *period);
+    ui::ApplyRegistrationDateFilter(s1, *period, ui::ReferenceDate::Hidden);
     ui::ApplyStateFilter(s1, *state, true, kind_ == BatchSheetKind::DirectDebits);
 
     ui::Panel& s2 = strips_[2];
@@ -448,7 +448,8 @@ void BatchSheetWindow::itemClicked(ui::PanelItem* item) {
                item->itemType() == CheckBox) {
         queryList();
     } else if (key.startsWith(QStringLiteral("Inscriptions")) && item->itemType() == MenuOption) {
-        ui::ApplyRegistrationDateFilter(s1, *s1.item(QStringLiteral("Inscriptions")));
+        ui::ApplyRegistrationDateFilter(s1, *s1.item(QStringLiteral("Inscriptions")),
+                                        ui::ReferenceDate::Hidden);
         onMenuAction(QStringLiteral("ID_Actualiser"));
     } else if (key == QLatin1String("EtatTout") || key == def_.stateItem) {
         ui::ApplyStateFilter(s1, *s1.item(QStringLiteral("Etat")), true,

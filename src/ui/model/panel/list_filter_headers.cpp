@@ -37,7 +37,7 @@ PanelItem* firstTicked(const Panel& panel, const QStringList& keys) {
 
 }  // namespace
 
-void ApplyRegistrationDateFilter(Panel& sideBar, PanelItem& header) {
+void ApplyRegistrationDateFilter(Panel& sideBar, PanelItem& header, ReferenceDate whenAll) {
     RedrawPause pause(sideBar);
     PanelItem* choice = firstTicked(
         sideBar, {QStringLiteral("InscriptionsJour"), QStringLiteral("InscriptionsSemaine"),
@@ -48,10 +48,15 @@ void ApplyRegistrationDateFilter(Panel& sideBar, PanelItem& header) {
     showChoice(header, *choice);
 
     PanelItem& date = sideBar.require(QStringLiteral("InscriptionsDate"));
-    date.setEnabled(period);
     // The label "du" stands just before the date.
-    if (PanelItem* label = sideBar.at(sideBar.positionOf(&date) - 1))
-        label->setEnabled(period);
+    for (PanelItem* item : {&date, sideBar.at(sideBar.positionOf(&date) - 1)}) {
+        if (!item)
+            continue;
+        if (whenAll == ReferenceDate::Hidden)
+            item->setVisible(period);
+        else
+            item->setEnabled(period);
+    }
 }
 
 void ApplyStateFilter(Panel& sideBar, PanelItem& header, bool withPaymentOptions,
