@@ -63,26 +63,73 @@ void buildPaymentsPanel(ui::Panel& p, bool councilRefunds) {
                 ? QString::fromUtf8("Cliquer pour proposer le N° de pièce suivant")
                 : QString::fromUtf8("Saisir les initiales de la banque et le N° de chèque"));
     };
-    // Nine rows: the first three at the top, the others folded under "...".
+    // Nine rows: the first at the top, the next two under it, the others folded under "..." after
+    // the third.
     auto nine = [&](const QString& what, const QString& prefix, bool firstPlain, bool pieceButton,
                     const QString& firstHint, const QString& nextHint, const QString& moreHint) {
+        ui::PanelItem* first = nullptr;
         ui::PanelItem* more = nullptr;
         for (int n = 1; n <= 9; ++n) {
             const QString suffix = n == 1 && firstPlain ? QString() : QString::number(n);
-            ui::PanelItem* group;
             if (n == 4) {
-                more = p.add(T::Group, QString(), QStringLiteral("..."), 0);
+                more = p.addChild(first, T::Group, QString(), QStringLiteral("..."));
                 more->setTooltip(moreHint);
                 more->setExpanded(false);
             }
-            group = more ? p.addChild(more, T::Group, QString(), ordinalCaption(n, what))
-                         : p.add(T::Group, QString(), ordinalCaption(n, what), 0);
-            group->setTooltip(n == 1 ? firstHint : nextHint);
+            ui::PanelItem* group =
+                n == 1 ? p.add(T::Group, QString(), what, 0)
+                : more ? p.addChild(more, T::Group, QString(), ordinalCaption(n, what))
+                       : p.addChild(first, T::Group, QString(), ordinalCaption(n, what));
+            if (n == 1)
+                first = group;
+            const QString& hint = n == 1 ? firstHint : nextHint;
+            if (!hint.isEmpty())
+                group->setTooltip(hint);
             group->setExpanded(n <= 6);
             row(group, prefix, suffix, pieceButton);
         }
     };
-    ui::PanelItem* deposit = p.add(T::Group, QStringLiteral("ACOMPTE"), QStringLiteral("Acompte"));
+    auto entry = [&](ui::PanelItem* group, int type, const char* key, const char* caption,
+                     const char* hint = nullptr) {
+        ui::PanelItem* item = p.addChild(group, type, QString::fromLatin1(key),
+                                         QString::fromUtf8(caption) + QLatin1Char('\t'));
+        if (hint)
+            item->setTooltip(QString::fromUtf8(hint));
+        if (type == PaymentItem::Date) {
+            item->setDropDown(ui::DropDown::Date);
+            item->setFormat(ui::ItemFormat::ShortDate);
+        } else if (type == PaymentItem::ModeList) {
+            item->setDropDown(ui::DropDown::List);
+        }
+        return item;
+    };
+    // The bank details and the guarantee are kept with the registration, out of sight.
+    ui::PanelItem* bank =
+        p.add(T::Group, QStringLiteral("RIB"), QString::fromUtf8(" Relevé d'identité bancaire"));
+    bank->setTooltip(QString::fromUtf8("Cliquer pour accéder aux coordonnées bancaires"));
+    entry(bank, PaymentItem::Text, "RIB_ets", "Etablissement :", "Code établisement (5 chiffres)");
+    entry(bank, PaymentItem::Text, "RIB_guichet", "Guichet :", "Code guichet (5 chiffres)");
+    entry(bank, PaymentItem::Text, "RIB_compte",
+          "N° de Compte :", "Numéro de compte (11 chiffres)");
+    entry(bank, PaymentItem::Text, "RIB_cle", "Clé :", "Clé de validation (2 chiffres)");
+    entry(bank, PaymentItem::Text, "RIB_organisme", "Organisme :", "Nom de la banque");
+    entry(bank, PaymentItem::Text, "RIB_lieu", "Lieu :", "Lieu de domiciliation");
+    bank->setExpanded(false);
+    bank->setVisible(false);
+    ui::PanelItem* caution =
+        p.add(T::ClickableHeading, QStringLiteral("CAUTION"), QStringLiteral("Caution"));
+    caution->setTooltip(QString::fromUtf8("Cliquer pour insérer une caution"));
+    entry(caution, PaymentItem::Text, "CAUTION_montant", "Montant :");
+    entry(caution, PaymentItem::Date, "CAUTION_date", "Date :");
+    entry(caution, PaymentItem::ModeList, "CAUTION_mode", "Mode :");
+    entry(caution, PaymentItem::Text, "CAUTION_note", "Note :");
+    entry(caution, PaymentItem::Date, "CAUTION_date2", "Date Fin  :");
+    entry(caution, PaymentItem::ModeList, "CAUTION_etat",
+          "Etat :", "En cours, caution restituée ou à encaisser");
+    caution->setExpanded(false);
+    caution->setVisible(false);
+    ui::PanelItem* deposit =
+        p.add(T::ClickableHeading, QStringLiteral("ACOMPTE"), QStringLiteral("Acompte"));
     deposit->setTooltip(QStringLiteral("Cliquer pour saisir un acompte"));
     deposit->setExpanded(false);
     row(deposit, QStringLiteral("ACOMPTE_"), QString(), false);
@@ -98,8 +145,7 @@ void buildPaymentsPanel(ui::Panel& p, bool councilRefunds) {
              QStringLiteral("Cliquer pour annuler un remboursement"),
              QString::fromUtf8("Cliquer pour accéder à de nouvelles annulations"));
     } else {
-        nine(QString::fromUtf8("Règlement"), QStringLiteral("REGLEMENT_"), false, false,
-             QString::fromUtf8("Cliquer pour insérer un nouveau règlement"),
+        nine(QString::fromUtf8("Règlement"), QStringLiteral("REGLEMENT_"), false, false, QString(),
              QString::fromUtf8("Cliquer pour insérer un nouveau règlement"),
              QString::fromUtf8("Cliquer pour accéder à de nouveaux règlements"));
     }
@@ -107,6 +153,7 @@ void buildPaymentsPanel(ui::Panel& p, bool councilRefunds) {
         p.add(T::Group, QStringLiteral("ECHEANCIER"), QString::fromUtf8("Echéancier"));
     schedule->setTooltip(
         QString::fromUtf8("Cliquer pour effectuer un règlement avec plusieurs échéances"));
+    schedule->setExpanded(true);
     p.addChild(schedule, T::DropDownList, QStringLiteral("ECHEANCE_nombre"),
                QStringLiteral("Nombre :\t"))
         ->setDropDown(ui::DropDown::List);

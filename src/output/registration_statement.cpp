@@ -233,7 +233,8 @@ Document registrationStatements(const QList<RegistrationStatement>& statements, 
     doc.name = name;
     doc.frame.printedAt = printedAt;
     doc.page.orientation = QPageLayout::Portrait;
-    doc.page.margins = QMarginsF(720, 1440, 360, 720);
+    doc.page.margins =
+        QMarginsF(720, statements.isEmpty() ? 1440 : statements.front().topMargin, 360, 720);
     doc.frame.numbered = statements.size() <= 1;
     // Every statement opens a new page; its header names its own state.
     std::vector<size_t> firstBlock;

@@ -3,6 +3,7 @@
 #include "core/french_format.h"
 #include "core/services/message_service.h"
 #include "data/connection.h"
+#include "rules/activity_registry/activity_registry.h"
 #include "rules/db_support.h"
 
 namespace qm::rules {
@@ -28,6 +29,43 @@ int productRegistrationCount(data::Connection& conn, const QString& productTable
                          conn.dialect().equalsNoCase(QStringLiteral("ACTIVITES.ACTIVITE_table"))),
                 {numberOf(productEnr), activityCode})
         .toInt();
+}
+
+QPair<QString, QVariantList> productReferencesSql(const data::Connection& conn,
+                                                  const QString& productTable,
+                                                  const QString& keysSql,
+                                                  const QVariantList& binds) {
+    QStringList parts;
+    QVariantList all;
+    const QString ofActivity = conn.dialect().equalsNoCase(QStringLiteral("a.ACTIVITE_table"));
+    for (const ActivityDescriptor& d : activities())
+        for (const ProductReference& ref : d.productReferences) {
+            if (ref.productTable.compare(productTable, Qt::CaseInsensitive) != 0)
+                continue;
+            parts << (ref.detailRow
+                          ? QStringLiteral("SELECT a.Enr FROM ACTIVITES a INNER JOIN "
+                                           "ACTIVITES_details x ON x.DETAIL_id = a.Enr WHERE %1 "
+                                           "AND x.%2 IN (%3)")
+                          : QStringLiteral(
+                                "SELECT a.Enr FROM ACTIVITES a WHERE %1 AND a.%2 IN (%3)"))
+                         .arg(ofActivity, ref.column, keysSql);
+            all << d.code << binds;
+        }
+    if (parts.isEmpty())
+        return {};
+    return {parts.join(QStringLiteral(" UNION ")), all};
+}
+
+int productReferenceCount(data::Connection& conn, const QString& productTable,
+                          const QString& keysSql, const QVariantList& binds) {
+    const auto [sql, all] = productReferencesSql(conn, productTable, keysSql, binds);
+    if (sql.isEmpty())
+        return 0;
+    return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) used").arg(sql), all).toInt();
+}
+
+int productReferenceCount(data::Connection& conn, const QString& productTable, qint64 enr) {
+    return productReferenceCount(conn, productTable, QStringLiteral("?"), {enr});
 }
 
 QString productInUseMessage(int count) {

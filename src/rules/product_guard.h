@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPair>
 #include <QString>
+#include <QVariantList>
 
 namespace qm::core {
 class MessageService;
@@ -16,6 +18,20 @@ namespace qm::rules {
 // not count. Throws std::invalid_argument for a table the catalogue does not hold.
 int productRegistrationCount(data::Connection& conn, const QString& productTable,
                              const QString& activityCode, const QString& productEnr);
+
+// Registrations of any activity that point at one of the rows of `productTable` whose Enr
+// `keysSql` selects (a value list or a subquery, with its binds), through the references the
+// activities declare (a show chosen, a show ticked in a subscription). Each counted once.
+int productReferenceCount(data::Connection& conn, const QString& productTable,
+                          const QString& keysSql, const QVariantList& binds);
+int productReferenceCount(data::Connection& conn, const QString& productTable, qint64 enr);
+
+// The same registrations as an SQL list of Enr with its binds; empty when no activity declares
+// a reference to the table.
+QPair<QString, QVariantList> productReferencesSql(const data::Connection& conn,
+                                                  const QString& productTable,
+                                                  const QString& keysSql,
+                                                  const QVariantList& binds);
 
 // The refusal shown when registrations still use a product (count above 0).
 QString productInUseMessage(int count);

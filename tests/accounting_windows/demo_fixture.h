@@ -12,15 +12,12 @@
 #include "app/demo/demo_data.h"
 #include "core/services/fake_services.h"
 #include "data/connection.h"
+#include "support/screenshots.h"
 #include "ui/model/commands/command_band.h"
 
 namespace qm::accounting::demo {
 
-inline QString screenshotPath(const QString& name) {
-    QDir dir(QString::fromStdString(::testing::TempDir()));
-    dir.mkpath(QStringLiteral("quilmera-ui"));
-    return dir.filePath(QStringLiteral("quilmera-ui/") + name);
-}
+using qm::test::screenshotPath;
 
 inline void settle() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();

@@ -18,6 +18,7 @@
 #include "core/services/fake_services.h"
 #include "data/connection.h"
 #include "output/file_dialogs.h"
+#include "support/screenshots.h"
 #include "ui/model/commands/command_band.h"
 #include "ui/model/frame/status_bar_model.h"
 #include "ui/widgets/output_view/preview_view.h"
@@ -28,11 +29,7 @@ using namespace qm::accounting;
 
 namespace {
 
-QString screenshotPath(const QString& name) {
-    QDir dir(QString::fromStdString(::testing::TempDir()));
-    dir.mkpath(QStringLiteral("quilmera-ui"));
-    return dir.filePath(QStringLiteral("quilmera-ui/") + name);
-}
+using qm::test::screenshotPath;
 
 void settle() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();

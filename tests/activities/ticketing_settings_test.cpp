@@ -16,8 +16,7 @@ protected:
     // Writes the lines in a transaction committed only when nothing was refused.
     std::optional<QString> write(const QList<ShowLine>& lines) {
         data::Transaction tx = db.conn().transaction();
-        std::optional<QString> refusal =
-            ticketing::writeShows(db.conn(), QStringLiteral("Billetterie"), theatre, lines);
+        std::optional<QString> refusal = ticketing::writeShows(db.conn(), theatre, lines);
         if (!refusal)
             tx.commit();
         return refusal;
@@ -98,6 +97,35 @@ TEST_P(TicketingSettingsTest, ShowsOfRegistrationsAreKept) {
                                 "préserver l'intégrité référentielle, vous ne pouvez pas \n"
                                 "supprimer cet enregistrement."));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM BILLETTERIES").toInt(), 1);
+}
+
+TEST_P(TicketingSettingsTest, ShowsTickedInASubscriptionAreKept) {
+    if (IsSkipped())
+        return;
+    const qint64 subscription = insert("ACTIVITES", {{"ACTIVITE_table", "Abonnement"}});
+    insert("ACTIVITES_details",
+           {{"DETAIL_id", subscription}, {"DETAIL_ligne", 1}, {"DETAIL_enr", classShow}});
+    // A detail row of another activity that happens to hold the same key does not count.
+    const qint64 other = insert("ACTIVITES", {{"ACTIVITE_table", "Billetterie"}});
+    insert("ACTIVITES_details",
+           {{"DETAIL_id", other}, {"DETAIL_ligne", 1}, {"DETAIL_enr", singleShow}});
+
+    QList<ShowLine> lines = ticketing::loadShows(db.conn(), theatre);
+    ASSERT_EQ(lines.size(), 2);
+    lines[1].values.insert("BILLETTERIE_libelle", QString());
+    const std::optional<QString> refusal = write(lines);
+    ASSERT_TRUE(refusal);
+    EXPECT_TRUE(refusal->startsWith("Spectacle Casse-Noisette :\n")) << qPrintable(*refusal);
+    lines = ticketing::loadShows(db.conn(), theatre);
+    lines[0].values.insert("BILLETTERIE_libelle", QString());
+    EXPECT_FALSE(write(lines)) << "the other show goes";
+
+    ticketing::TicketingSettingsForm form(db.conn(), services.services(), "Billetterie");
+    form.start();
+    form.select(theatre);
+    form.onMenuAction("ID_Supprimer");
+    EXPECT_TRUE(services.message.lastText().contains(QString::fromUtf8("intégrité référentielle")));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SPECTACLES WHERE Enr = ?", {classShow}).toInt(), 1);
 }
 
 TEST_P(TicketingSettingsTest, WithoutTheTicketTickPricesAreStoredAsZero) {

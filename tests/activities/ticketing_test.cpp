@@ -204,7 +204,8 @@ TEST_P(TicketingTest, HouseholdSubscribersAndSeats) {
                                  "Enfant Hugo", QString::fromUtf8("Enfant Léa")}));
     s.setTicked(0, true);
     s.setTicked(1, true);
-    EXPECT_EQ(s.seats(), QStringLiteral("17 dont 14A et 3E ; places disponibles : 3"));
+    EXPECT_EQ(s.seats().value("BILLETTERIE_place_vendue"), QStringLiteral("17 dont 14A et 3E"));
+    EXPECT_EQ(s.seats().value("BILLETTERIE_place_reste"), QStringLiteral("3"));
     EXPECT_EQ(r.lines.size(), 2);  // Marie at the subscriber price
 }
 

@@ -19,6 +19,7 @@
 #include "activity/windows/activity_list_toolbar.h"
 #include "activity/windows/activity_sheet_form.h"
 #include "output/document_layout.h"
+#include "support/screenshots.h"
 #include "ui/model/commands/command_band.h"
 #include "ui/model/dates/sheet_date_items.h"
 #include "ui/widgets/form_frame.h"
@@ -94,10 +95,9 @@ TEST_P(ActivityListWindow, ChooserTickShowsTheColumnKeepsTheChoiceAndOffersParti
     EXPECT_FALSE(columnShown("Spectacle"));
     EXPECT_FALSE(form->sideBar(0).require("Participants").isVisible());
 
-    QDir().mkpath(QStringLiteral("/work/shots"));
     choose(0, QStringLiteral("Colonnes"),
            {QString::fromUtf8("ColonnesActivité"), QStringLiteral("Spectacle")},
-           QStringLiteral("/work/shots/list-chooser.png"));
+           qm::test::screenshotPath(QStringLiteral("list-chooser.png")));
 
     EXPECT_EQ(services.settings.value(QStringLiteral("Billetterie"), QStringLiteral("Spectacle")),
               "-1");
@@ -207,8 +207,7 @@ TEST_P(ActivityListWindow, DateArrowCompletesTheTypedDateAndItsCalendarQueriesTh
     ui::DatePicker* picker = dropDate(*form, 1, QStringLiteral("InscriptionsDate"));
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->calendar()->selectedDate(), QDate(2024, 3, 15));
-    QDir().mkpath(QStringLiteral("/work/shots"));
-    saveShot(*form, {picker}, QStringLiteral("/work/shots/bars2-calendar.png"));
+    saveShot(*form, {picker}, qm::test::screenshotPath(QStringLiteral("bars2-calendar.png")));
     clickDay(*picker, 14);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a day picked closes it";
     EXPECT_EQ(form->sideBar(1).text(QStringLiteral("InscriptionsDate")), "14/03/2024");

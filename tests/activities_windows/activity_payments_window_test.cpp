@@ -64,20 +64,45 @@ TEST_P(PaymentsPageWindow, PaymentButtonFillsItsRowWithWhatRemains) {
     form->sheet().onMenuAction("ID_Suivant");
     settle();
     ASSERT_EQ(form->pages()->currentIndex(), 2) << qPrintable(messages());
-    // The rows read as the family's: the deposit out of sight, payments then refunds.
+    // The rows read as the family's: the bank details, the guarantee and the deposit out of
+    // sight; payments then refunds, the second and third under the first, the fourth on folded
+    // under "..." and the seventh on folded.
     const ui::Panel& panel = form->controller().paymentsPanel();
-    EXPECT_FALSE(panel.require("ACOMPTE").isVisible());
-    QStringList groups;
+    for (const char* hidden : {"RIB", "CAUTION", "ACOMPTE"}) {
+        EXPECT_FALSE(panel.require(hidden).isVisible()) << hidden;
+        EXPECT_FALSE(panel.require(hidden).isExpanded()) << hidden;
+    }
+    QStringList headings;
     for (const ui::PanelItem* item : panel.items())
-        if (item->itemType() == ui::ItemType::Group && item->level() == 0)
-            groups << item->caption();
-    EXPECT_EQ(
-        groups,
-        QStringList({"Acompte", QString::fromUtf8("Règlement"), QString::fromUtf8("2ème Règlement"),
-                     QString::fromUtf8("3ème Règlement"), "...", QString::fromUtf8("Echéancier"),
-                     "Remboursement", QString::fromUtf8("2ème Remboursement"),
-                     QString::fromUtf8("3ème Remboursement"), "..."}));
-
+        if (item->itemType() == ui::ItemType::Group ||
+            item->itemType() == ui::ItemType::ClickableHeading)
+            headings << QString::number(item->level()) + (item->isExpanded() ? " " : " -") +
+                            item->caption().trimmed();
+    QStringList expected = {QString::fromUtf8("0 -Relevé d'identité bancaire"), "0 -Caution",
+                            "0 -Acompte"};
+    for (const QString what : {QString::fromUtf8("Règlement"), QStringLiteral("Remboursement")}) {
+        expected << "0 " + what << QString::fromUtf8("1 2ème ") + what
+                 << QString::fromUtf8("1 3ème ") + what << "1 -...";
+        for (int n = 4; n <= 9; ++n)
+            expected << QStringLiteral("2 %1%2ème ").arg(n > 6 ? "-" : "").arg(n) + what;
+        if (what != QStringLiteral("Remboursement"))
+            expected << QString::fromUtf8("0 Echéancier");
+    }
+    EXPECT_EQ(headings, expected);
+    EXPECT_EQ(panel.require("REGLEMENT_montant2").level(), 2);
+    EXPECT_TRUE(panel.require("REGLEMENT_montant2").isDisplayed());
+    // The hints: none on the first payment, the next ones invite a new one.
+    const auto hintOver = [&](const char* key) {
+        for (int at = panel.positionOf(&panel.require(key)); at >= 0; --at)
+            if (panel.at(at)->itemType() == ui::ItemType::Group)
+                return panel.at(at)->tooltip();
+        return QString();
+    };
+    EXPECT_EQ(hintOver("REGLEMENT_montant1"), QString());
+    EXPECT_EQ(hintOver("REGLEMENT_montant2"),
+              QString::fromUtf8("Cliquer pour insérer un nouveau règlement"));
+    EXPECT_EQ(panel.require("CAUTION_etat").tooltip(),
+              QString::fromUtf8("En cours, caution restituée ou à encaisser"));
     pressPay("REGLEMENT_mode1", Qt::Key_F4);
     auto* popup = qobject_cast<ui::EntryListPopup*>(payments()->dropDownWindow());
     ASSERT_NE(popup, nullptr);
@@ -125,7 +150,8 @@ TEST(ProductInfoRows, PlacedAndShownFromTheProductRow) {
     };
     EXPECT_EQ(after("ACTIVITE_agence"), "ACTIVITE_participation");
     EXPECT_EQ(after("ACTIVITE_participation"), "LS_plafond");
-    EXPECT_EQ(after("PLACES"), "PLUS_informations");
+    EXPECT_EQ(after(qPrintable(sheet.product.column)), "PLUS_informations")
+        << "no seats: right after the product";
     const ui::PanelItem& heading = panel.require("PLUS_informations");
     EXPECT_EQ(heading.caption(), QString::fromUtf8(" Plus d'informations..."));
     EXPECT_FALSE(heading.isExpanded());
@@ -149,6 +175,18 @@ TEST(ProductInfoRows, PlacedAndShownFromTheProductRow) {
     r.product.values["LS_plafond"] = QVariant::fromValue(core::Money());
     activity::showProductInfo(panel, sheet, r);
     EXPECT_EQ(panel.text("LS_plafond"), QString()) << "a ceiling of 0 is none";
+
+    // A row marked so shows an amount of 0 (a free price); a null column still shows nothing.
+    sheet.productInfo.append(
+        {"LS_prix", "Prix :", "LS_prix", Info::Format::Currency, false, true, 0, false, true});
+    activity::buildActivityPanel(panel, sheet);
+    activity::addProductInfo(panel, sheet);
+    activity::showProductInfo(panel, sheet, r);
+    EXPECT_EQ(panel.text("LS_prix"), QString()) << "null";
+    r.product.values["LS_prix"] = QVariant::fromValue(core::Money());
+    activity::showProductInfo(panel, sheet, r);
+    EXPECT_EQ(panel.text("LS_prix"), activity::currencyText(core::Money()));
+    EXPECT_EQ(panel.text("LS_plafond"), QString());
 }
 
 }  // namespace

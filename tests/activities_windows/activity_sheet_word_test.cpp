@@ -16,6 +16,7 @@
 #include "output/letter_templates.h"
 #include "output/merge_data.h"
 #include "output/merge_service.h"
+#include "support/screenshots.h"
 #include "ui/model/commands/command_band.h"
 #include "ui/model/panel/input_checks.h"
 #include "ui/widgets/list_view/vs_flex_group.h"
@@ -95,6 +96,11 @@ TEST_P(ActivitySheetWindowInput, RefusedInputSaysWhyUnderTheWindowCaption) {
     settleBars();
     ASSERT_TRUE(form->takePickedMember("M001"));
     settleBars();
+    // The member goes: his row opens on its ticket count.
+    view()->setCurrentIndex(view()->indexOf(item("AD_check1")));
+    QTest::keyClick(view(), Qt::Key_Space);
+    settleBars();
+    ASSERT_TRUE(item("AD_nombre1")->isDisplayed());
     struct Case {
         const char* key;
         const char* typed;
@@ -164,9 +170,8 @@ TEST_P(ActivitySheetWindowInput, WordMergesTheSelectedRegistrationsInKeyOrder) {
     EXPECT_TRUE(opened.isEmpty());
 
     // The list is kept too once ticked under " Word".
-    QDir().mkpath(QStringLiteral("/work/shots"));
     chooseInBar(*form, 2, QStringLiteral("Word"), {QStringLiteral("word_liste")},
-                QStringLiteral("/work/shots/bars2-word-menu.png"));
+                qm::test::screenshotPath(QStringLiteral("bars2-word-menu.png")));
     ASSERT_TRUE(form->sideBar(2).isChecked(QStringLiteral("word_liste")));
     form->list()->selectRowByKey(missing);
     form->list()->list().selectAllRecords();

@@ -13,11 +13,13 @@
 
 #include "accounting/ledger_services.h"
 #include "activities/activity_fixture.h"
+#include "activities_windows/panel_keys.h"
 #include "activity/member_pick_handback.h"
 #include "activity/windows/activity_sheet_form.h"
 #include "app/demo/demo_data.h"
 #include "core/services/fake_services.h"
 #include "data/connection.h"
+#include "support/screenshots.h"
 #include "ui/model/commands/command_band.h"
 #include "ui/model/frame/status_bar_model.h"
 #include "ui/model/list/member_pick.h"
@@ -27,64 +29,6 @@
 #include "ui/widgets/panel_view/panel_view.h"
 
 namespace qm::activities::test {
-
-// A record panel on screen as the user reaches its items: the current item set as the arrow
-// keys set it, F2 to type, F4 to open its list, Space to tick.
-struct PanelKeys {
-    ui::PanelView* view;
-
-    static void settle() {
-        for (int i = 0; i < 3; ++i) QApplication::processEvents();
-    }
-    ui::PanelItem* item(const QString& key) const { return &view->panel()->require(key); }
-    // Makes the item current and presses a key on it.
-    void press(const QString& key, int qtKey) const {
-        view->setCurrentIndex(view->indexOf(item(key)));
-        QTest::keyClick(view, Qt::Key(qtKey));
-        settle();
-    }
-    // Clicks the item's button with the mouse.
-    void clickButton(const QString& key) const {
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                          view->buttonRect(item(key)).center());
-        settle();
-    }
-    // Opens the item's list with F4 and clicks the entry of that caption.
-    void choose(const QString& key, const QString& caption) const {
-        press(key, Qt::Key_F4);
-        auto* popup = qobject_cast<ui::EntryListPopup*>(view->dropDownWindow());
-        ASSERT_NE(popup, nullptr) << qPrintable(key);
-        QListWidget* list = popup->list();
-        const QList<QListWidgetItem*> found = list->findItems(caption, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << qPrintable(caption);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(found.first()).center());
-        settle();
-    }
-    // The entries the item's list offers.
-    QStringList entries(const QString& key) const {
-        press(key, Qt::Key_F4);
-        QStringList texts;
-        if (auto* popup = qobject_cast<ui::EntryListPopup*>(view->dropDownWindow())) {
-            for (int i = 0; i < popup->list()->count(); ++i)
-                texts << popup->list()->item(i)->text();
-            QTest::keyClick(popup->list(), Qt::Key_Escape);
-            settle();
-        }
-        return texts;
-    }
-    // Types over the item's text with F2 and Return.
-    void type(const QString& key, const QString& text) const {
-        press(key, Qt::Key_F2);
-        QWidget* editor = view->activeEditor();
-        ASSERT_NE(editor, nullptr) << qPrintable(key);
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(editor, Qt::Key_Delete);
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        settle();
-    }
-};
 
 class SheetWindowTest : public ActivityDbTest {
 protected:
@@ -129,11 +73,7 @@ protected:
     static void settle() {
         for (int i = 0; i < 3; ++i) QApplication::processEvents();
     }
-    static QString screenshotPath(const QString& name) {
-        QDir dir(QString::fromStdString(::testing::TempDir()));
-        dir.mkpath(QStringLiteral("quilmera-ui"));
-        return dir.filePath(QStringLiteral("quilmera-ui/") + name);
-    }
+    static QString screenshotPath(const QString& name) { return qm::test::screenshotPath(name); }
     static QString money(const char* amount) {
         return activity::currencyText(core::Money::parse(QString::fromLatin1(amount)));
     }
@@ -239,15 +179,9 @@ protected:
         form.sheet().onMenuAction(command);
         settle();
     }
-    // Saves a screenshot of the window: in /work/shots when it exists, the test folder otherwise.
+    // Saves a screenshot of the window.
     void shot(const QString& name) const {
-        QDir shots(QStringLiteral("/work/shots"));
-        if (!shots.exists()) {
-            shots.setPath(QString::fromStdString(::testing::TempDir()));
-            shots.mkpath(QStringLiteral("quilmera-ui"));
-            shots.cd(QStringLiteral("quilmera-ui"));
-        }
-        ASSERT_TRUE(window->grab().save(shots.filePath(name))) << qPrintable(name);
+        ASSERT_TRUE(window->grab().save(qm::test::screenshotPath(name))) << qPrintable(name);
     }
     static void settle() {
         for (int i = 0; i < 3; ++i) QApplication::processEvents();

@@ -109,6 +109,16 @@ TEST_P(SubscriptionStatementPdf, TitleAndHeadingsStandOnTheRight) {
     const double edge = rightEdge(centred, QStringLiteral("Participants"));
     EXPECT_GT(edge, 306);
     EXPECT_LT(edge, 400) << "the shared statement keeps its headings centred";
+
+    // The subscription's page starts lower than the shared one.
+    const auto topMargin = [this](const activity::framework::SheetRules& r, qint64 enr) {
+        return output::registrationStatements(
+                   activity::framework::buildStatements(*ctx, r.sheet(), {{enr}, false}), QString(),
+                   ctx->now())
+            .page.margins.top();
+    };
+    EXPECT_EQ(topMargin(*subscriptionRules, subscription.enr), 1800);
+    EXPECT_EQ(topMargin(*rules, ticketing.enr), 1440);
 }
 
 QM_ON_EVERY_ENGINE(SubscriptionStatementPdf);

@@ -2,19 +2,19 @@
 // mouse on the real windows as the shell hosts them: the sheet opened on its list, a new
 // registration, the member searched in the members register and handed back, the establishment
 // and the show chosen, the price shown, the save posted, the statement previewed and saved as a
-// PDF read back, the window closed. Each step leaves a screenshot in /work/shots when it exists.
+// PDF read back, the window closed. Each step leaves a screenshot.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "accounting/ledger_services.h"
 #include "activities/ticketing/windows/ticketing_windows.h"
+#include "activities_windows/panel_keys.h"
 #include "activity/activity_context.h"
 #include "activity/member_pick_handback.h"
 #include "activity/windows/activity_sheet_form.h"
@@ -28,12 +28,12 @@
 #include "members/windows/members_form.h"
 #include "output/file_dialogs.h"
 #include "output/output_test_support.h"
+#include "support/screenshots.h"
 #include "ui/model/commands/command_band.h"
 #include "ui/model/list/grouped_list.h"
 #include "ui/widgets/form_frame.h"
 #include "ui/widgets/list_view/vs_flex_group.h"
 #include "ui/widgets/output_view/preview_view.h"
-#include "ui/widgets/panel_view/entry_list_popup.h"
 #include "ui/widgets/panel_view/panel_view.h"
 
 using namespace qm;
@@ -45,10 +45,7 @@ void settle() {
 }
 
 void shot(QWidget& w, const char* name) {
-    const QString dir = QDir(QStringLiteral("/work/shots")).exists()
-                            ? QStringLiteral("/work/shots")
-                            : QString::fromStdString(::testing::TempDir());
-    EXPECT_TRUE(w.grab().save(QDir(dir).filePath(QString::fromLatin1(name))));
+    EXPECT_TRUE(w.grab().save(qm::test::screenshotPath(QString::fromLatin1(name))));
 }
 
 // The shell's part in a pick: the open ticketing sheet, and the navigator that brings it back.
@@ -153,19 +150,10 @@ TEST(TicketingDemoRoad, RegistrationPickedPricedSavedPrintedAndClosed) {
         return &form->activityPanel().require(QString::fromLatin1(key));
     };
     const auto press = [&](const char* key, Qt::Key k) {
-        view()->setCurrentIndex(view()->indexOf(item(key)));
-        QTest::keyClick(view(), k);
-        settle();
+        activities::test::PanelKeys{view()}.press(QString::fromLatin1(key), k);
     };
     const auto choose = [&](const char* key, const QString& caption) {
-        press(key, Qt::Key_F4);
-        auto* popup = qobject_cast<ui::EntryListPopup*>(view()->dropDownWindow());
-        ASSERT_NE(popup, nullptr) << key;
-        const QList<QListWidgetItem*> found = popup->list()->findItems(caption, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << qPrintable(caption);
-        QTest::mouseClick(popup->list()->viewport(), Qt::LeftButton, {},
-                          popup->list()->visualItemRect(found.first()).center());
-        settle();
+        activities::test::PanelKeys{view()}.choose(QString::fromLatin1(key), caption);
     };
     const auto cost = [form](const char* key) {
         return form->controller().costsPanel().text(QString::fromLatin1(key));

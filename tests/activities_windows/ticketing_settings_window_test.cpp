@@ -15,6 +15,7 @@
 #include "app/demo/demo_data.h"
 #include "core/french_format.h"
 #include "data/connection.h"
+#include "support/screenshots.h"
 #include "ui/model/commands/command_band.h"
 #include "ui/model/frame/status_bar_model.h"
 #include "ui/widgets/form_frame.h"
@@ -28,11 +29,7 @@ using core::MsgAnswer;
 
 namespace {
 
-QString screenshotPath(const QString& name) {
-    QDir dir(QString::fromStdString(::testing::TempDir()));
-    dir.mkpath(QStringLiteral("quilmera-ui"));
-    return dir.filePath(QStringLiteral("quilmera-ui/") + name);
-}
+using qm::test::screenshotPath;
 
 void settle() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();

@@ -10,13 +10,14 @@
 #include <QTreeWidget>
 
 #include "activities/activity_fixture.h"
+#include "activities_windows/panel_keys.h"
 #include "activity/member_pick_handback.h"
 #include "activity/windows/activity_sheet_form.h"
+#include "support/screenshots.h"
 #include "ui/model/commands/command_band.h"
 #include "ui/model/list/member_pick.h"
 #include "ui/widgets/form_frame.h"
 #include "ui/widgets/list_view/vs_flex_group.h"
-#include "ui/widgets/panel_view/entry_list_popup.h"
 #include "ui/widgets/panel_view/panel_view.h"
 
 using namespace qm;
@@ -25,11 +26,7 @@ using core::MsgAnswer;
 
 namespace {
 
-QString screenshotPath(const QString& name) {
-    QDir dir(QString::fromStdString(::testing::TempDir()));
-    dir.mkpath(QStringLiteral("quilmera-ui"));
-    return dir.filePath(QStringLiteral("quilmera-ui/") + name);
-}
+using qm::test::screenshotPath;
 
 void settle() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
@@ -78,23 +75,11 @@ protected:
 
     ui::PanelView* view() const { return form->pageView(1); }
     ui::PanelItem* item(const char* key) const { return &form->activityPanel().require(key); }
-    // Makes the item current, as the arrow keys do, and presses a key on it.
-    void press(const char* key, int qtKey) {
-        view()->setCurrentIndex(view()->indexOf(item(key)));
-        QTest::keyClick(view(), Qt::Key(qtKey));
-        settle();
-    }
-    // Opens the item's list with F4 and clicks the entry of that caption.
+    // The keys and clicks on the record panel.
+    activities::test::PanelKeys keys() const { return {view()}; }
+    void press(const char* key, int qtKey) { keys().press(QString::fromLatin1(key), qtKey); }
     void choose(const char* key, const QString& caption) {
-        press(key, Qt::Key_F4);
-        auto* popup = qobject_cast<ui::EntryListPopup*>(view()->dropDownWindow());
-        ASSERT_NE(popup, nullptr) << key;
-        QListWidget* list = popup->list();
-        const QList<QListWidgetItem*> found = list->findItems(caption, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << qPrintable(caption);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(found.first()).center());
-        settle();
+        keys().choose(QString::fromLatin1(key), caption);
     }
     static QString money(int euros) {
         return activity::currencyText(core::Money::fromUnits(euros));
@@ -201,7 +186,7 @@ TEST_P(TicketingWindow, ShowFiguresFoldUnderMoreInformation) {
     ui::Panel& panel = form->activityPanel();
     ui::PanelItem* more = item("PLUS_informations");
     EXPECT_EQ(more->caption(), QString::fromUtf8(" Plus d'informations..."));
-    EXPECT_EQ(panel.at(panel.positionOf(item("PLACES")) + 1), more);
+    EXPECT_EQ(panel.at(panel.positionOf(item("BILLETTERIE_place_reste")) + 1), more);
     EXPECT_EQ(more->level(), 2);
     EXPECT_FALSE(more->isExpanded());
     press("PLUS_informations", Qt::Key_Right);

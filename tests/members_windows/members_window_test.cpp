@@ -18,6 +18,7 @@
 #include "data/connection.h"
 #include "members/windows/members_form.h"
 #include "rules/db_rows.h"
+#include "support/screenshots.h"
 #include "support/test_database.h"
 #include "ui/model/commands/command_band.h"
 #include "ui/model/frame/status_bar_model.h"
@@ -33,11 +34,7 @@ using core::MsgAnswer;
 
 namespace {
 
-QString screenshotPath(const QString& name) {
-    QDir dir(QString::fromStdString(::testing::TempDir()));
-    dir.mkpath(QStringLiteral("quilmera-ui"));
-    return dir.filePath(QStringLiteral("quilmera-ui/") + name);
-}
+using qm::test::screenshotPath;
 
 void settle() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();

@@ -20,6 +20,7 @@
 #include "members/reference/situation_forms.h"
 #include "members/windows/reference_window.h"
 #include "members/windows/reference_windows.h"
+#include "support/screenshots.h"
 #include "support/test_database.h"
 #include "ui/model/commands/command_band.h"
 #include "ui/model/frame/status_bar_model.h"
@@ -40,11 +41,7 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 
 namespace {
 
-QString screenshotPath(const QString& name) {
-    QDir dir(QString::fromStdString(::testing::TempDir()));
-    dir.mkpath(QStringLiteral("quilmera-ui"));
-    return dir.filePath(QStringLiteral("quilmera-ui/") + name);
-}
+using qm::test::screenshotPath;
 
 void settle() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();

@@ -27,6 +27,7 @@
 #include "output/document_render.h"
 #include "output/file_dialogs.h"
 #include "output/letter_templates.h"
+#include "support/screenshots.h"
 #include "ui/model/commands/command_band.h"
 #include "ui/model/frame/status_bar_model.h"
 #include "ui/widgets/list_view/vs_flex_group.h"
@@ -41,11 +42,7 @@ using namespace qm::members;
 
 namespace {
 
-QString screenshotPath(const QString& name) {
-    QDir dir(QString::fromStdString(::testing::TempDir()));
-    dir.mkpath(QStringLiteral("quilmera-ui"));
-    return dir.filePath(QStringLiteral("quilmera-ui/") + name);
-}
+using qm::test::screenshotPath;
 
 void settle() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();

@@ -16,6 +16,7 @@
 
 #include "core/money.h"
 #include "core/services/user_settings.h"
+#include "support/screenshots.h"
 #include "ui/model/frame/status_bar_model.h"
 #include "ui/widgets/list_view/group_bar.h"
 #include "ui/widgets/list_view/vs_flex_group.h"
@@ -29,11 +30,7 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 
 namespace {
 
-QString screenshotPath(const QString& name) {
-    QDir dir(QString::fromStdString(::testing::TempDir()));
-    dir.mkpath(QStringLiteral("quilmera-ui"));
-    return dir.filePath(QStringLiteral("quilmera-ui/") + name);
-}
+using qm::test::screenshotPath;
 
 QString money(int units, int cents = 0) {
     return Money::fromCents(units * 100 + cents).toString(Money::Format::Currency);

@@ -8,6 +8,7 @@
 
 #include "data/connection.h"
 #include "output/email_statements.h"
+#include "support/screenshots.h"
 #include "support/test_database.h"
 #include "ui/widgets/output_view/email_dialog.h"
 
@@ -17,11 +18,7 @@ using qm::output::MailOptions;
 
 namespace {
 
-QString screenshotPath(const QString& name) {
-    QDir dir(QString::fromStdString(::testing::TempDir()));
-    dir.mkpath(QStringLiteral("quilmera-ui"));
-    return dir.filePath(QStringLiteral("quilmera-ui/") + name);
-}
+using qm::test::screenshotPath;
 
 TEST(OutputViewEmail, DialogShowsTheFormAndItsOptionsOnTheDesktopClientOnly) {
     for (bool smtp : {false, true}) {

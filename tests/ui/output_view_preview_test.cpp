@@ -9,6 +9,7 @@
 #include "output/document_layout.h"
 #include "output/document_render.h"
 #include "output/output_test_support.h"
+#include "support/screenshots.h"
 #include "ui/widgets/output_view/preview_view.h"
 
 using namespace qm::ui;
@@ -17,11 +18,7 @@ using qm::output::DocumentLayout;
 
 namespace {
 
-QString screenshotPath(const QString& name) {
-    QDir dir(QString::fromStdString(::testing::TempDir()));
-    dir.mkpath(QStringLiteral("quilmera-ui"));
-    return dir.filePath(QStringLiteral("quilmera-ui/") + name);
-}
+using qm::test::screenshotPath;
 
 std::shared_ptr<const DocumentLayout> threePages() {
     Document doc;

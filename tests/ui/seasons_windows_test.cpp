@@ -20,6 +20,7 @@
 #include "core/services/fake_services.h"
 #include "data/catalogue/catalogue.h"
 #include "support/fixture_accounting_services.h"
+#include "support/screenshots.h"
 #include "support/test_database.h"
 #include "ui/model/commands/command_band.h"
 #include "ui/model/frame/status_bar_model.h"
@@ -39,11 +40,7 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 
 namespace {
 
-QString screenshotPath(const QString& name) {
-    QDir dir(QString::fromStdString(::testing::TempDir()));
-    dir.mkpath(QStringLiteral("quilmera-ui"));
-    return dir.filePath(QStringLiteral("quilmera-ui/") + name);
-}
+using qm::test::screenshotPath;
 
 class SeasonsWindowsTest : public qm::test::EngineTest {
 protected:

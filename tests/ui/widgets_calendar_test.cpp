@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "support/screenshots.h"
 #include "ui/model/dates/sheet_date_items.h"
 #include "ui/widgets/date_pickers.h"
 #include "ui/widgets/flex_calendar.h"
@@ -21,11 +22,7 @@ using namespace qm::ui;
 
 namespace {
 
-QString screenshotPath(const QString& name) {
-    QDir dir(QString::fromStdString(::testing::TempDir()));
-    dir.mkpath(QStringLiteral("quilmera-ui"));
-    return dir.filePath(QStringLiteral("quilmera-ui/") + name);
-}
+using qm::test::screenshotPath;
 
 void mouse(QWidget* target, QEvent::Type type, const QPoint& at) {
     QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton,

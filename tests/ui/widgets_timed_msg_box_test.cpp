@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/screenshots.h"
 #include "ui/widgets/timed_msg_box.h"
 
 using namespace qm::ui;
@@ -20,11 +21,7 @@ using qm::core::MsgResult;
 
 namespace {
 
-QString screenshotPath(const QString& name) {
-    QDir dir(QString::fromStdString(::testing::TempDir()));
-    dir.mkpath(QStringLiteral("quilmera-ui"));
-    return dir.filePath(QStringLiteral("quilmera-ui/") + name);
-}
+using qm::test::screenshotPath;
 
 QStringList buttonTexts(QMessageBox* box) {
     QStringList texts;

@@ -134,6 +134,8 @@ activity::framework::SheetDescriptor licenceSheet() {
         {QString::fromUtf8("Numéro"), QStringLiteral("ACTIVITES.ADULTE_numero1")}};
     st.recapCodes = kCode;
     st.recapTitle = QStringLiteral("Récapitulatif des Licences sportives");
+    // No participant table step: the beneficiary stands in the licence rows.
+    st.progress = {10, 9, 8, 7, 6, 4, 0, 0, 2};
     return s;
 }
 

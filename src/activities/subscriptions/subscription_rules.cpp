@@ -206,6 +206,7 @@ activity::framework::SheetDescriptor subscriptionSheet() {
     // The offer, the piece line and the headings stand on the right; the progress steps follow
     // the blocks of this statement.
     s.statement.titleAlignment = Qt::AlignRight;
+    s.statement.topMargin = 1800;
     s.statement.progress = {10, 9, 8, 6, 6, 5, 5, 4, 2};
     s.statement.rows = {
         {QStringLiteral("Date achat"), QStringLiteral("ACTIVITES.ACTIVITE_inscription"),

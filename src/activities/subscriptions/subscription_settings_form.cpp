@@ -290,12 +290,7 @@ std::optional<QString> SubscriptionSettingsForm::saveAlongside(qint64 enr) {
     // A formula no longer labelled goes, unless registrations still point to its row.
     for (const qint64 rowEnr : held) {
         const int users =
-            conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 AND ADULTE_formule1 = ?")
-                            .arg(conn.dialect().tableRef(QStringLiteral("ACTIVITES"),
-                                                         data::Db::Gestion),
-                                 conn.dialect().equalsNoCase(QStringLiteral("ACTIVITE_table"))),
-                        {setup().activityCode, rowEnr})
-                .toInt();
+            rules::productReferenceCount(conn, QStringLiteral("ABONNEMENTS_tarif"), rowEnr);
         if (users > 0)
             return rules::productInUseMessage(users);
         conn.exec(QStringLiteral("DELETE FROM %1 WHERE Enr = ?").arg(tableRef), {rowEnr});

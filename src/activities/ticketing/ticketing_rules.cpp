@@ -94,12 +94,42 @@ activity::framework::SheetDescriptor ticketingSheet() {
                          col("BILLETTERIE_vba")};
     s.formula.macroColumn = QStringLiteral("BILLETTERIE_vba");
     s.formula.requiredMessage = QStringLiteral("Le spectacle est obligatoire");
+    s.seatRows = {{col("BILLETTERIE_place_maxi"), QStringLiteral("Places maxi :")},
+                  {col("BILLETTERIE_place_vendue"), QString::fromUtf8("déjà acceptées :")},
+                  {col("BILLETTERIE_place_reste"), QStringLiteral("Places disponibles :")}};
+    s.subscriberCaption = QString::fromUtf8("Carte d'adhésion au Centre culturel");
+    // What the page carries for the posting, the season's ceilings and the establishment's
+    // accounts.
+    using Carried = activity::framework::CarriedValue;
+    s.carriedValues = {
+        Carried{col("ACTIVITE_id0")},
+        Carried{col("BILLETTERIE_vba"), 1, col("BILLETTERIE_vba")},
+        Carried{col("BILLETTERIE_analytique2"), 1, col("BILLETTERIE_analytique2")},
+        Carried{col("ACTIVITE_matricule0")},
+        Carried{col("ACTIVITE_date_debut"), 1, col("BILLETTERIE_date_debut")},
+        Carried{col("ACTIVITE_annee")},
+        Carried{col("ACTIVITE_saison")},
+        Carried{col("ACTIVITE_monnaie"), 0},
+        Carried{col("ACTIVITE_produit_compte"), 0, col("BILLETTERIE_produit_compte")},
+        Carried{col("ACTIVITE_produit_intitule"), 1, col("BILLETTERIE_produit_intitule")},
+        Carried{col("ACTIVITE_analytique"), 0, col("BILLETTERIE_analytique")},
+        Carried{col("ACTIVITE_organisme_compte"), 1, col("BILLETTERIE_organisme_compte")},
+        Carried{col("ACTIVITE_organisme_intitule"), 1, col("BILLETTERIE_organisme_intitule")},
+    };
+    for (const char* key :
+         {"ACTIVITE_nombre_saison", "ACTIVITE_nombre_annee", "ACTIVITE_participation_saison",
+          "ACTIVITE_participation_annee", "SAISON_nombre_saison", "SAISON_nombre_annee",
+          "SAISON_participation_saison", "SAISON_participation_annee"})
+        s.carriedValues.append(Carried{col(key)});
     // The show's figures, folded under the show: its prices (and the macro of its single price)
     // only when it has them, the adult and the child prices under their tariff.
     using Info = activity::framework::ProductInfo;
+    // A show's price of 0 is a free show: it shows "0,00 €".
     const auto show = [](const QString& key, const QString& caption, const QString& column,
                          Info::Format format, int level, bool hideEmpty) {
-        return Info{key, caption, column, format, true, true, level, hideEmpty};
+        Info info{key, caption, column, format, true, true, level, hideEmpty};
+        info.showZero = format == Info::Format::Currency;
+        return info;
     };
     const Info::Format money = Info::Format::Currency;
     s.productInfo = {
@@ -245,7 +275,8 @@ void TicketingRules::householdTaken(activity::ActivityContext& ctx, Registration
         person.subscriber = names.contains({person.name, person.firstNames});
 }
 
-QString TicketingRules::seats(activity::ActivityContext& ctx, const Registration& r, bool saved) {
+QHash<QString, QString> TicketingRules::seats(activity::ActivityContext& ctx, const Registration& r,
+                                              bool saved) {
     // Places count persons, whatever their state: every registration of the show takes its
     // places, this one through the sheet.
     qint64 adults = r.adults();
@@ -275,11 +306,17 @@ QString TicketingRules::seats(activity::ActivityContext& ctx, const Registration
     if (children != 0)
         split += (split.isEmpty() ? QString() : QStringLiteral(" et ")) +
                  QString::number(children) + QLatin1Char('E');
-    QString line = QStringLiteral("%1 dont %2").arg(adults + children).arg(split);
-    const int maxi = r.formula.integer(col("BILLETTERIE_place_maxi"));
-    if (maxi != 0)
-        line += QStringLiteral(" ; places disponibles : %1").arg(maxi - adults - children);
-    return line;
+    QHash<QString, QString> values;
+    const QVariant maxi = r.formula.value(col("BILLETTERIE_place_maxi"));
+    values.insert(col("BILLETTERIE_place_maxi"),
+                  maxi.isNull() || !maxi.isValid() ? QString() : QString::number(maxi.toInt()));
+    values.insert(col("BILLETTERIE_place_vendue"),
+                  QStringLiteral("%1 dont %2").arg(adults + children).arg(split));
+    // No maximum, nothing left to count; an overbooked show shows what it lacks.
+    values.insert(
+        col("BILLETTERIE_place_reste"),
+        maxi.toInt() == 0 ? QString() : QString::number(maxi.toInt() - adults - children));
+    return values;
 }
 
 void registerTicketing() {

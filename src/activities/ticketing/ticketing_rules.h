@@ -13,8 +13,8 @@ public:
     activity::framework::PriceDraft price(const activity::framework::CapInput& in) override;
     void householdTaken(activity::ActivityContext& ctx,
                         activity::framework::Registration& r) override;
-    QString seats(activity::ActivityContext& ctx, const activity::framework::Registration& r,
-                  bool saved) override;
+    QHash<QString, QString> seats(activity::ActivityContext& ctx,
+                                  const activity::framework::Registration& r, bool saved) override;
 };
 
 // The sheet descriptor of ticketing.

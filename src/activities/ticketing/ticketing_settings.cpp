@@ -25,13 +25,9 @@ bool isTicketPrice(const QString& column) {
            column.contains(QLatin1String("_participation"));
 }
 
-// Registrations of the activity choosing that show.
-int showRegistrations(data::Connection& conn, const QString& code, qint64 show) {
-    return conn
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM ACTIVITES WHERE ADULTE_formule1 = ? AND %1")
-                    .arg(conn.dialect().equalsNoCase(QStringLiteral("ACTIVITE_table"))),
-                {show, code})
-        .toInt();
+// Registrations choosing that show, or holding it among the shows of a subscription.
+int showRegistrations(data::Connection& conn, qint64 show) {
+    return rules::productReferenceCount(conn, QStringLiteral("SPECTACLES"), show);
 }
 
 }  // namespace
@@ -65,7 +61,7 @@ QString showInUseMessage(const QString& label, int count) {
            rules::productInUseMessage(count);
 }
 
-std::optional<QString> writeShows(data::Connection& conn, const QString& code, qint64 establishment,
+std::optional<QString> writeShows(data::Connection& conn, qint64 establishment,
                                   const QList<ShowLine>& lines) {
     // Shows kept: those a line with a label still holds. An emptied label is a deletion.
     QSet<qint64> kept;
@@ -83,7 +79,7 @@ std::optional<QString> writeShows(data::Connection& conn, const QString& code, q
                 gone.append({q.value(0).toLongLong(), q.value(1).toString()});
     }
     for (const auto& [enr, label] : gone)
-        if (const int count = showRegistrations(conn, code, enr); count > 0)
+        if (const int count = showRegistrations(conn, enr); count > 0)
             return showInUseMessage(label, count);
     for (const auto& [enr, label] : gone)
         conn.exec(QStringLiteral("DELETE FROM SPECTACLES WHERE Enr = ?"), {enr});
@@ -118,13 +114,14 @@ std::optional<QString> writeShows(data::Connection& conn, const QString& code, q
 
 int establishmentRegistrations(data::Connection& conn, const QString& code, qint64 establishment) {
     // Registrations of the establishment or of one of its shows, each counted once.
-    return conn
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM ACTIVITES WHERE %1 AND (ACTIVITE_id = ? "
-                               "OR ADULTE_formule1 IN (SELECT Enr FROM SPECTACLES WHERE "
-                               "BILLETTERIE_id = ?))")
-                    .arg(conn.dialect().equalsNoCase(QStringLiteral("ACTIVITE_table"))),
-                {code, establishment, establishment})
-        .toInt();
+    auto [shows, binds] = rules::productReferencesSql(
+        conn, QStringLiteral("SPECTACLES"),
+        QStringLiteral("SELECT Enr FROM SPECTACLES WHERE BILLETTERIE_id = ?"), {establishment});
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM ACTIVITES WHERE (%1 AND ACTIVITE_id = ?)")
+                      .arg(conn.dialect().equalsNoCase(QStringLiteral("ACTIVITE_table")));
+    if (!shows.isEmpty())
+        sql += QStringLiteral(" OR Enr IN (%1)").arg(shows);
+    return conn.scalar(sql, QVariantList{code, establishment} + binds).toInt();
 }
 
 activity::ProductSettingsSetup establishmentSetup(const QString& code) {

@@ -32,9 +32,9 @@ QList<ShowLine> loadShows(data::Connection& conn, qint64 establishment);
 // have a label is stored as line i; a line without key is a new show. A show that no line holds
 // any more, or whose line's label was emptied, is deleted. Without the "Billetterie" tick
 // (BILLETTERIE_ce) the ten prices and participations are stored as 0. A show that registrations
-// of the activity `code` point to is not deleted: the refusal comes back and nothing is written
-// (the caller rolls back).
-std::optional<QString> writeShows(data::Connection& conn, const QString& code, qint64 establishment,
+// point to (a ticket, a subscription's show) is not deleted: the refusal comes back and nothing is
+// written (the caller rolls back).
+std::optional<QString> writeShows(data::Connection& conn, qint64 establishment,
                                   const QList<ShowLine>& lines);
 
 // The message refusing to delete a show that registrations point to.

@@ -203,7 +203,7 @@ void TicketingSettingsForm::deleteAlongside(qint64 enr) {
 }
 
 std::optional<QString> TicketingSettingsForm::saveAlongside(qint64 enr) {
-    return writeShows(connection(), setup().activityCode, enr, lines_);
+    return writeShows(connection(), enr, lines_);
 }
 
 void TicketingSettingsForm::loadAlongside(qint64 enr) {

@@ -114,6 +114,10 @@ struct Registration {
     core::Money total;    // TOTAL_total
     core::Money council;  // TOTAL_ce
     core::Money family;   // TOTAL_famille
+    // The member and the product the registration was loaded with (none for a new one): the
+    // posting tells a change of either.
+    QString loadedMember;
+    qint64 loadedProduct = 0;
     // Other ACTIVITES columns an activity keeps, by column name, typed.
     QHash<QString, QVariant> extra;
 

@@ -85,6 +85,8 @@ std::optional<Registration> RegistrationStore::load(qint64 enr) {
     r.product = loadProduct(sheet_.product, row->value(sheet_.product.column).toLongLong());
     if (sheet_.hasFormula)
         r.formula = loadProduct(sheet_.formula, row->value(sheet_.formula.column).toLongLong());
+    r.loadedMember = r.member;
+    r.loadedProduct = row->value(sheet_.product.column).toLongLong();
 
     const SqlNames n(ctx_.conn.dialect());
     {

@@ -75,6 +75,8 @@ void SheetController::buildPanels() {
     for (const char* key :
          {"ACCORD_etat", "ACCORD_date", "ACTIVITE_inscription", "ACTIVITE_matricule"})
         bridge_.add(ui::ItemType::Text, QString::fromLatin1(key));
+    for (const char* key : {"FACTURE_compta", "AVOIR_compta"})
+        costs_.add(PaymentItem::ReadOnly, QString::fromLatin1(key))->setVisible(false);
     costs_.add(ui::ItemType::Heading, QString(), QString::fromUtf8("Détail des coûts"))
         ->setBold(true);
     const auto tabbed = [](const char* caption) {
@@ -84,24 +86,46 @@ void SheetController::buildPanels() {
     costs_.add(PaymentItem::Amount, QStringLiteral("TOTAL_ce"), tabbed("Participation :"));
     costs_.add(PaymentItem::Amount, QStringLiteral("TOTAL_famille"), tabbed("Coût Famille :"))
         ->setBold(true);
-    for (const char* key : {"FACTURE_compta", "AVOIR_compta"})
-        costs_.add(PaymentItem::ReadOnly, QString::fromLatin1(key))->setVisible(false);
+    costs_.add(PaymentItem::ReadOnly, QStringLiteral("TOTAL_famille2"))->setVisible(false);
     if (sheet().cancellationGroup) {
         costs_.add(ui::ItemType::Separator);
         ui::PanelItem* g =
             costs_.add(ui::ItemType::Group, QString(), QString::fromUtf8("Désistement"));
         g->setBold(true);
-        costs_.addChild(g, ui::ItemType::CheckBox, QStringLiteral("ANNULATION_accord"),
-                        QString::fromUtf8("Accord pour l'annulation"));
-        costs_.addChild(g, PaymentItem::Date, QStringLiteral("ANNULATION_date"), tabbed("Date :"));
-        costs_.addChild(g, PaymentItem::Text, QStringLiteral("ANNULATION_motif"),
+        // The details of the cancellation live under its tick.
+        ui::PanelItem* accord =
+            costs_.addChild(g, ui::ItemType::CheckBox, QStringLiteral("ANNULATION_accord"),
+                            QString::fromUtf8("Accord pour l'annulation"));
+        accord->setExpanded(true);
+        costs_.addChild(accord, PaymentItem::Date, QStringLiteral("ANNULATION_date"),
+                        tabbed("Date :"));
+        costs_.addChild(accord, PaymentItem::Text, QStringLiteral("ANNULATION_motif"),
                         tabbed("Motif :"));
-        costs_.addChild(g, PaymentItem::Amount, QStringLiteral("ANNULATION_cout_activite"),
+        costs_.addChild(accord, PaymentItem::Amount, QStringLiteral("ANNULATION_cout_activite"),
                         tabbed("Coût annulation :"));
-        costs_.addChild(g, PaymentItem::Amount, QStringLiteral("ANNULATION_participation_ce"),
+        costs_.addChild(accord, PaymentItem::Amount, QStringLiteral("ANNULATION_participation_ce"),
                         tabbed("Participation :"));
+        costs_
+            .addChild(accord, PaymentItem::ReadOnly, QStringLiteral("ANNULATION_solde"),
+                      tabbed("Coût Famille :"))
+            ->setBold(true);
+        // What the family bears of the cancellation follows its two amounts.
+        QObject::connect(&costs_, &ui::Panel::valueCommitted, &costs_, [this](ui::PanelItem* item) {
+            const QString key = item ? item->key() : QString();
+            if (key == QLatin1String("ANNULATION_cout_activite") ||
+                key == QLatin1String("ANNULATION_participation_ce"))
+                showCancellationBalance();
+        });
     }
     buildPaymentsPanel(payments_, refunds());
+}
+
+void SheetController::showCancellationBalance() {
+    if (!costs_.exists(QStringLiteral("ANNULATION_solde")))
+        return;
+    costs_.setValue(QStringLiteral("ANNULATION_solde"),
+                    currencyText(amountOf(&costs_, QStringLiteral("ANNULATION_cout_activite")) -
+                                 amountOf(&costs_, QStringLiteral("ANNULATION_participation_ce"))));
 }
 
 SheetPanels SheetController::panels() {
@@ -361,6 +385,12 @@ void SheetController::setTicked(int row, bool ticked) {
     price();
 }
 
+void SheetController::dropSubscriber(int row) {
+    if (viewing() || row < 0 || row >= doc_.participants.size())
+        return;
+    doc_.participants[row].subscriber = false;
+}
+
 void SheetController::setOptionTicked(int row, bool ticked) {
     if (viewing() || row < 0 || row >= doc_.options.size())
         return;
@@ -468,6 +498,7 @@ void SheetController::pushTotals() {
     costs_.setValue(QStringLiteral("TOTAL_total"), currencyText(doc_.total));
     costs_.setValue(QStringLiteral("TOTAL_ce"), currencyText(doc_.council));
     costs_.setValue(QStringLiteral("TOTAL_famille"), currencyText(doc_.family));
+    costs_.setValue(QStringLiteral("TOTAL_famille2"), currencyText(doc_.family));
     syncBridge();
     rebuildSchedule();
 }
@@ -523,7 +554,7 @@ QList<RecapRow> SheetController::recap(const QString& countCaption) {
                       familyAmountDue(panels()));
 }
 
-QString SheetController::seats() {
+QHash<QString, QString> SheetController::seats() {
     return rules_.seats(ctx_, doc_, mode_ == kModify || mode_ == kView);
 }
 

@@ -66,6 +66,9 @@ public:
     void setState(int state);
     void setNote(const QString& note);
     void setTicked(int row, bool ticked);
+    // A click on a row's subscriber box: the rules alone tick it, so the box goes unticked and
+    // the row is priced as no subscriber from the next pricing on, until the rules look again.
+    void dropSubscriber(int row);
     // Ticks a row the activity offers beside the product (a show).
     void setOptionTicked(int row, bool ticked);
     // A ticket count as typed; an empty or zero count counts one.
@@ -99,8 +102,8 @@ public:
     // the user was shown.
     RegistrationSaveResult save();
 
-    // The seats line of the activity (empty when it counts none).
-    QString seats();
+    // The values of the activity's seat rows, by key (none when it counts none).
+    QHash<QString, QString> seats();
     QList<RecapRow> recap(const QString& countCaption);
     // The balance the schedule shows, signed; none before a schedule was built.
     std::optional<core::Money> balance() const;
@@ -118,6 +121,8 @@ private:
     void rebuildSchedule();
     bool viewing() const { return mode_ == kView || mode_.isEmpty(); }
     void buildPanels();
+    // ANNULATION_solde: the cost of the cancellation less the council's share of it.
+    void showCancellationBalance();
 
     ActivityContext& ctx_;
     SheetRules& rules_;

@@ -154,6 +154,7 @@ struct StatementSpec {
     QString detailsHeading;
     // Where the headline, the title and the section headings stand on the page.
     Qt::Alignment titleAlignment = Qt::AlignHCenter;
+    int topMargin = 1440;  // twips
     StatementProgress progress;
 };
 
@@ -200,6 +201,24 @@ struct ProductInfo {
     // Shown only while it has a value. A row without a column gathers the rows under it and
     // shows while one of them has a value.
     bool hideEmpty = false;
+    // A price of 0 is a price: it shows as "0,00 €" (a ceiling of 0, no ceiling, shows nothing).
+    bool showZero = false;
+};
+
+// A figure of the seats shown under the product (and formula): the rules give its value by key
+// (SheetRules::seats).
+struct SeatRow {
+    QString key;
+    QString caption;
+};
+
+// A value the registration page carries and never shows: a column of the product row, or else
+// what the registration knows under that key (its year, season, ceilings, the member and the
+// product it was loaded with).
+struct CarriedValue {
+    QString key;
+    int level = 1;
+    QString productColumn;
 };
 
 // The state of a new registration: from the state item, or accepted at once.
@@ -243,6 +262,12 @@ struct SheetDescriptor {
     ParticipantSource participants = ParticipantSource::Household;
     int participantRows = 12;  // household rows the sheet shows
     bool ticketCounts = true;  // each participant row takes a ticket count
+    // The caption of each participant row's subscriber box (AD_adherent), which the rules tick
+    // (Participant::subscriber); empty: the rows have none.
+    QString subscriberCaption;
+    QList<SeatRow> seatRows;
+    // At the top of the registration page, in order.
+    QList<CarriedValue> carriedValues;
     OptionGroup options;
     QList<SheetField> fields;
     bool cancellationGroup = true;

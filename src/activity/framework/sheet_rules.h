@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -57,8 +58,9 @@ public:
         (void)r;
         return {};
     }
-    // The seats line shown beside the product; empty when the activity counts none.
-    virtual QString seats(ActivityContext& ctx, const Registration& r, bool saved) {
+    // The values of the seat rows the descriptor declares, by key; none by default. `saved`: the
+    // registration shown is in the database, and counts there once.
+    virtual QHash<QString, QString> seats(ActivityContext& ctx, const Registration& r, bool saved) {
         (void)ctx;
         (void)r;
         (void)saved;

@@ -138,6 +138,7 @@ QList<RegistrationStatement> buildStatements(ActivityContext& ctx, const SheetDe
         RegistrationStatement s;
         s.enr = key;
         s.titleAlignment = spec.titleAlignment;
+        s.topMargin = spec.topMargin;
         s.activity = sheet.caption;
         // Each statement shows the state of its own registration.
         s.state = q.value(3).toString().trimmed().isEmpty()

@@ -22,6 +22,7 @@ struct RegistrationStatement {
     QString headline;  // "Samedi 20 Avril 2024 - <label>"
     // Where the headline, the title and the section headings stand.
     Qt::Alignment titleAlignment = Qt::AlignHCenter;
+    int topMargin = 1440;  // twips, the page's for the whole document
     QString memberCaption;
     QString member;
     QList<QPair<QString, QString>> rows;  // the registration data, caption and value

@@ -31,9 +31,9 @@ QString infoText(const ProductInfo& info, const framework::Registration& r) {
         case ProductInfo::Format::Date:
             return shortDate(row.date(info.column));
         case ProductInfo::Format::Currency: {
-            // A ceiling of 0 is no ceiling: nothing shows.
+            // A ceiling of 0 is no ceiling: nothing shows; a price of 0 is free.
             const core::Money m = row.money(info.column);
-            return m.isZero() ? QString() : currencyText(m);
+            return m.isZero() && !info.showZero ? QString() : currencyText(m);
         }
         case ProductInfo::Format::Percent:
             return core::formatPercent(v.toDouble());
@@ -63,7 +63,12 @@ void wirePaymentsPage(ActivityContext& ctx, framework::SheetController& controll
                 return;
             }
             const QString key = item->key();
-            if (key.compare(QStringLiteral("ECHEANCE_nombre"), Qt::CaseInsensitive) == 0)
+            // The guarantee's fixed lists; an empty first entry clears the item.
+            if (key.compare(QStringLiteral("CAUTION_mode"), Qt::CaseInsensitive) == 0)
+                fillFromText(*item, QStringLiteral(";CHQ;ESP"));
+            else if (key.compare(QStringLiteral("CAUTION_etat"), Qt::CaseInsensitive) == 0)
+                fillFromText(*item, QString::fromUtf8(";Restituée;à Encaisser"));
+            else if (key.compare(QStringLiteral("ECHEANCE_nombre"), Qt::CaseInsensitive) == 0)
                 fillFromText(*item, rules::numberList(ctx.settings.maxInstalments));
             else if (key.compare(QString::fromUtf8("ECHEANCE_periodicite"), Qt::CaseInsensitive) ==
                      0)
@@ -85,9 +90,9 @@ void addProductInfo(ui::Panel& p, const framework::SheetDescriptor& sheet) {
         if (!info.folded && at > 0)
             p.insert(++at, T::HiddenValue, info.key, info.caption + QLatin1Char('\t'), 2);
     // The folded rows go under their heading after the product, its formula and the seats.
-    QString after = QStringLiteral("PLACES");
-    if (!p.exists(after))
-        after = sheet.hasFormula ? sheet.formula.column : sheet.product.column;
+    QString after = sheet.hasFormula ? sheet.formula.column : sheet.product.column;
+    if (!sheet.seatRows.isEmpty())
+        after = sheet.seatRows.last().key;
     at = p.positionOf(p.item(after));
     ui::PanelItem* heading = nullptr;
     for (const ProductInfo& info : sheet.productInfo) {

@@ -570,6 +570,15 @@ void ActivitySheetForm::itemValue(ui::PanelItem* item, ui::Origin origin) {
 void ActivitySheetForm::itemTicked(ui::PanelItem* item, ui::Origin origin) {
     if (showing_ || origin != ui::Origin::User || !item)
         return;
+    // A subscriber box is the rules' to tick: a click leaves it unticked, or undone in view mode.
+    if (const int box = subscriberRow(item->key()); box >= 0) {
+        controller_->dropSubscriber(box);
+        ++showing_;
+        showRegistration(activity_, rules_.sheet(), controller_->registration(),
+                         controller_->seats());
+        --showing_;
+        return;
+    }
     const int option = optionRow(item->key(), rules_.sheet());
     const int row = option >= 0 ? option : participantRow(item->key());
     if (row < 0)
@@ -709,8 +718,7 @@ void ActivitySheetForm::onEdition() {
         ctx_.services.status->showProgress(0, QString::fromUtf8("Aperçu en cours"));
     const QList<framework::RegistrationStatement> statements =
         framework::buildStatements(ctx_, rules_.sheet(), request);
-    preview_->setDocument(
-        output::registrationStatements(statements, rules_.sheet().caption, ctx_.now()));
+    preview_->setDocument(output::registrationStatements(statements, caption_, ctx_.now()));
     if (ctx_.services.status)
         ctx_.services.status->showStatusMessage();
 }

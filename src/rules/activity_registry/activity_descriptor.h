@@ -334,11 +334,20 @@ struct BodyFlag {
 
 // Everything that differs by activity code and is data: the registrations carry the code in
 // ACTIVITE_table, the seasons in SAISON_table.
+// A column of the activity's registrations, or of their detail rows, that holds the key of a
+// product row of another table than its own product's: that row is not deleted while in use.
+struct ProductReference {
+    QString productTable;    // SPECTACLES
+    QString column;          // ADULTE_formule1, DETAIL_enr
+    bool detailRow = false;  // a column of ACTIVITES_details rather than of ACTIVITES
+};
+
 struct ActivityDescriptor {
     QString code;
     QStringList aliases;  // other codes read as this one
     QString caption;      // the label of histories and seasons windows
     QStringList productTables;
+    QList<ProductReference> productReferences;
     BalanceSide balance = BalanceSide::Family;
     SeasonCount seasonCount = SeasonCount::Registrations;
     // The council's share counts toward the ceilings by commission code (the product's

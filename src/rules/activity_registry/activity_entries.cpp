@@ -230,6 +230,9 @@ void subscriptions(Table& t) {
     a.commissionCeiling = true;
     a.sheets = {sheet("frmAbonnement", 1008, {pick("Abonnement", PickKind::Participants, kStart)})};
     a.sheets.first().caption = QStringLiteral("Abonnements");
+    // The formula chosen, and the shows ticked as detail rows.
+    a.productReferences = {{QStringLiteral("ABONNEMENTS_tarif"), QStringLiteral("ADULTE_formule1")},
+                           {QStringLiteral("SPECTACLES"), QStringLiteral("DETAIL_enr"), true}};
     a.seasons = {seasons(4007)};
     moduleOf(a, "Abonnement", 4641, ModuleGroup::Invoicing);
     a.bodyFlag = bodyFlag("ORGANISME_abonnement", "Abonnement");
@@ -330,6 +333,7 @@ void ticketing(Table& t) {
     ActivityDescriptor& a = t.add("Billetterie", "Billetterie", {"BILLETTERIES", "SPECTACLES"});
     a.commissionCeiling = true;
     a.sheets = {sheet("frmBilletterie", 1009, {pick("Billetterie", PickKind::NumberFlag)})};
+    a.productReferences = {{QStringLiteral("SPECTACLES"), QStringLiteral("ADULTE_formule1")}};
     a.seasons = {seasons(4008)};
     moduleOf(a, "Billetterie", 4661, ModuleGroup::Invoicing).options = {
         option(2, OptionKind::Check, "BILLETTERIE_coef_ce", "Edition du Coefficient CE",
