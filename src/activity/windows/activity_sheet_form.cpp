@@ -701,7 +701,7 @@ void ActivitySheetForm::onWord() {
         framework::buildMergeData(ctx_, rules_.sheet(), keys);
     output::MergeService merge(&ctx_.conn, ctx_.services, dataFolder_, mergeFolder_);
     const output::MergeResult result = merge.writeMergeDataFromArray(
-        templatePath, data.fields, {}, {}, rules_.sheet().caption, data.records, keepList, false);
+        templatePath, data.fields, {}, {}, caption_, data.records, keepList, false);
     if (result.status != output::MergeResult::Status::Merged || result.outputPath.isEmpty())
         return;
     if (openMerged_)
