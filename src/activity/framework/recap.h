@@ -27,7 +27,7 @@ struct RecapRow {
 // family's cost and, once a schedule exists, the signed balance, "Reste à payer" by the family or
 // "à Rembourser" by the council on a sheet of refunds. `countCaption` names what the counts count
 // ("Nombre de tickets déjà achetés" on ticketing); `spec` says how the activity's recap differs,
-// `familyDue` is what the family owes where the spec shows it. Empty without a member; two rows
+// `familyDue` is what the family owes where `spec` asks for it. Empty without a member; two rows
 // without a product.
 QList<RecapRow> buildRecap(const Registration& r, const QString& countCaption,
                            std::optional<core::Money> balance,
